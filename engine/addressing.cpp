@@ -1,0 +1,261 @@
+// Memory operands: direct, extended, every indexed form and their indirect
+// forms.  Where the value allows, the shortest form is chosen; a forward
+// reference takes the longest, so that both passes give the line one size.
+#include "engine/engine.h"
+
+namespace orvex {
+
+namespace {
+
+// Addressing-mode codes returned by index().
+enum Mode {
+    kNoMode = -1,
+    kZeroOffset = 0,   // ,R
+    kPostInc = 1,      // ,R+
+    kPostInc2 = 2,     // ,R++
+    kPreDec = 3,       // ,-R
+    kPreDec2 = 4,      // ,--R
+    kAccA = 5,         // A,R
+    kAccB = 6,         // B,R
+    kAccD = 7,         // D,R
+    kLongAddr = 8,     // >expr
+    kLongOffset = 9,   // >expr,R
+    kShortAddr = 10,   // <expr
+    kShortOffset = 11, // <expr,R
+    kAddr = 12,        // expr
+    kOffset = 13,      // expr,R
+};
+
+// Positions in idxname.
+constexpr int kRegX = 3, kRegS = 6, kRegPcr = 7;
+constexpr uint8_t kPcr = kRegPcr - kRegX;  // idxreg of PCR
+
+bool isIndexReg(int r) { return r >= kRegX && r <= kRegS; }
+bool isIndexOrPcr(int r) { return r >= kRegX && r <= kRegPcr; }
+
+bool fits5(uint16_t v) { return v >= 0xFFF0 || v <= 0x000F; }
+bool fits8(uint16_t v) { return v >= 0xFF80 || v <= 0x007F; }
+
+}  // namespace
+
+void Engine::memop(const AdjustTable& adj, bool lea) {
+    if (at() == '[') {
+        ++pos;
+        indirect = 0x10;
+    }
+    int mode = index();
+    if (indirect) {
+        char c = at();
+        if (c != '\0') ++pos;
+        if (c != ']') error(kErrSyntax);
+        if (mode == kPostInc || mode == kPreDec) error(kErrSyntax);  // no [,R+] or [,-R]
+    } else if (lea && (mode == kLongAddr || mode == kShortAddr || mode == kAddr)) {
+        error(kErrSyntax);  // LEA needs an indexed operand
+    }
+    bldaddr(mode, adj);
+    endOfOperand();
+}
+
+// Reads a run of letters and returns its position in `names`, or -1.  An
+// empty run leaves pos where it was; a run that is no name stays read.
+int Engine::getreg(const char* const* names) {
+    int n = 0;
+    bool tooLong = false;
+    for (char c; (c = lowch(at())) >= 'a' && c <= 'z'; ++pos) {
+        if (n < 15)
+            lblbuf[n++] = c;
+        else
+            tooLong = true;
+    }
+    lblbuf[n] = '\0';
+    if (n == 0 || tooLong) return -1;
+    for (int i = 0; names[i]; ++i)
+        if (namecmp(names[i], lblbuf)) return i;
+    return -1;
+}
+
+// The forms that name an index register with no expression: R, R+, R++, -R, --R.
+int Engine::getmode() {
+    int start = pos;
+    if (at() == '-') {
+        ++pos;
+        int mode = kPreDec;
+        if (at() == '-') {
+            ++pos;
+            mode = kPreDec2;
+        }
+        int r = getreg(idxname);
+        if (isIndexReg(r)) {
+            idxreg = uint8_t(r - kRegX);
+            return mode;
+        }
+    } else {
+        int r = getreg(idxname);
+        if (isIndexReg(r)) {
+            idxreg = uint8_t(r - kRegX);
+            if (at() != '+') return kZeroOffset;
+            ++pos;
+            if (at() != '+') return kPostInc;
+            ++pos;
+            return kPostInc2;
+        }
+    }
+    pos = start;
+    return kNoMode;
+}
+
+int Engine::index() {
+    int start = pos;
+    char c = at();
+    if (c == ',') {
+        ++pos;
+        return getmode();
+    }
+    if (c == '<' || c == '>') {
+        ++pos;
+        val = expr();
+        if (at() != ',') return c == '<' ? kShortAddr : kLongAddr;
+        ++pos;
+        int r = getreg(idxname);
+        if (isIndexOrPcr(r)) {
+            idxreg = uint8_t(r - kRegX);
+            return c == '<' ? kShortOffset : kLongOffset;
+        }
+        pos = start;
+        return kNoMode;
+    }
+
+    // Register names come before expressions: A, B and D must be offsets.
+    int r = getreg(idxname);
+    if (r >= 0 && r < kRegX) {
+        if (at() == ',') {
+            ++pos;
+            int base = getreg(idxname);
+            if (isIndexReg(base)) {
+                idxreg = uint8_t(base - kRegX);
+                return kAccA + r;
+            }
+        }
+        pos = start;
+        return kNoMode;
+    }
+    pos = start;
+    int mode = getmode();
+    if (mode != kNoMode) return mode;
+
+    val = expr();
+    if (at() != ',') return kAddr;
+    ++pos;
+    r = getreg(idxname);
+    if (isIndexOrPcr(r)) {
+        idxreg = uint8_t(r - kRegX);
+        return kOffset;
+    }
+    pos = start;
+    return kNoMode;
+}
+
+void Engine::bldaddr(int mode, const AdjustTable& adj) {
+    if (mode == kNoMode) {
+        error(kErrSyntax);
+        return;
+    }
+    const uint8_t R = uint8_t(idxreg * 32);
+    const uint8_t I = indirect;
+    auto extendedIndirect = [&] {
+        lastOpcode() |= adj[4];
+        append(0x9F);
+        append(uint8_t(val >> 8));
+        append(uint8_t(val));
+    };
+    auto shortPostbyte = [&] { append(val == 0 ? uint8_t(0x84 + R) : uint8_t((val & 0x1F) + R)); };
+
+    switch (mode) {
+    case kLongAddr:
+        if (I) return extendedIndirect();
+        lastOpcode() |= adj[5];
+        append(uint8_t(val >> 8));
+        append(uint8_t(val));
+        return;
+
+    case kShortAddr:  // the high byte is dropped without a check against dp
+        if (I) return extendedIndirect();
+        lastOpcode() |= adj[1];
+        append(uint8_t(val));
+        return;
+
+    case kAddr:
+        if (I) return extendedIndirect();
+        if ((val >> 8) == dp && !forward()) {
+            lastOpcode() |= adj[1];
+            append(uint8_t(val));
+        } else {
+            lastOpcode() |= adj[5];
+            append(uint8_t(val >> 8));
+            append(uint8_t(val));
+        }
+        return;
+
+    case kLongOffset:
+        lastOpcode() |= adj[4];
+        if (idxreg == kPcr) {
+            append(uint8_t(0x8D + I));
+            val = uint16_t(val - (loc + codelen + 2));
+        } else {
+            append(uint8_t(0x89 + R + I));
+        }
+        append(uint8_t(val >> 8));
+        append(uint8_t(val));
+        return;
+
+    case kShortOffset:
+        lastOpcode() |= adj[4];
+        if (idxreg == kPcr) {
+            append(uint8_t(0x8C + I));
+            val = uint16_t(val - (loc + codelen + 1));
+            if (!fits8(val)) error(kErrRange);
+            append(uint8_t(val));
+        } else if (fits5(val) && !forward() && I == 0) {
+            shortPostbyte();
+        } else {
+            append(uint8_t(0x88 + R + I));  // the high byte is dropped, unlike with PCR
+            append(uint8_t(val));
+        }
+        return;
+
+    case kOffset:
+        lastOpcode() |= adj[4];
+        if (idxreg == kPcr) {
+            uint16_t offset = uint16_t(val - (loc + codelen + 2));
+            if (fits8(offset) && !forward()) {
+                append(uint8_t(0x8C + I));
+                append(uint8_t(offset));
+            } else {
+                append(uint8_t(0x8D + I));
+                offset = uint16_t(offset - 1);  // one byte longer
+                append(uint8_t(offset >> 8));
+                append(uint8_t(offset));
+            }
+            val = offset;
+        } else if (fits8(val) && !forward()) {
+            if (fits5(val) && I == 0) {
+                shortPostbyte();
+            } else {
+                append(uint8_t(0x88 + R + I));
+                append(uint8_t(val));
+            }
+        } else {
+            append(uint8_t(0x89 + R + I));
+            append(uint8_t(val >> 8));
+            append(uint8_t(val));
+        }
+        return;
+
+    default:  // 0..7: no offset bytes
+        lastOpcode() |= adj[4];
+        append(uint8_t(postbase[mode] + R + I));
+        return;
+    }
+}
+
+}  // namespace orvex

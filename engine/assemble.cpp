@@ -1,0 +1,153 @@
+// The two-pass driver: pass 1 gives every label its value and every line its
+// size; pass 2 encodes, reports, lists and writes the object code.
+#include <cassert>
+#include <cstring>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/format.h"
+
+namespace orvex {
+
+ZeroDivisor::ZeroDivisor(uint32_t line)
+    : std::runtime_error("Zero divisor in line " + std::to_string(line)), line_(line) {}
+
+void Engine::assemble() {
+    objects(0);
+    errcnt = 0;
+    symbols.clear();
+    sizeMismatches.clear();
+    passSizes_.clear();
+    sizesComparable_ = true;
+
+    pass = 1;
+    runPass();
+
+    srcfile->rewind();
+    pass = 2;
+    runPass();
+
+    objects(2);
+    symbollist();
+
+    Line total;
+    total.add("Total errors=").sdec(errcnt);
+    if (host_.listingOn()) lstfile->writeLine(total.view());
+    host_.appendLine(total.view());
+    assert(!checkSizes || sizeMismatches.empty());
+}
+
+void Engine::runPass() {
+    lineno = 0;
+    loc = 0;
+    dp = 0;
+    while (!srcfile->eof()) processLine();
+}
+
+void Engine::processLine() {
+    srcfile->readLine(linebuf);
+    pos = 0;
+    ++lineno;
+    lineerr = false;
+
+    if (linebuf[0] == '*') {
+        if (pass == 2 && host_.listingOn()) {
+            Line out;
+            out.dec(lineno, 5).blanks(19).add(linebuf);
+            lstfile->writeLine(out.view());
+        }
+        pstype = 0;
+        codelen = 0;
+        advance(false);  // keeps the pass-agreement record in step; moves nothing
+        return;
+    }
+
+    haslabel = getlabel();
+    skipspc();
+    bool hasopc = getopc();
+    int cls = srchopc();
+
+    if (haslabel) {
+        bool found = srchlabel();
+        curlabel = uint32_t(symidx);
+        if (found && pstype != kSet) {
+            // A second definition is reported in pass 2, where the entry holds
+            // the line on which pass 1 first defined the name.
+            if (pass == 2 && pstype != kEqu && symbols[symidx].line != lineno)
+                error(kErrRedefined);
+        } else if (pass == 1) {
+            symbols.namecpy(symidx, lblbuf);
+            Symbol& s = symbols[symidx];
+            s.val = loc;
+            s.attr = 0;
+            s.line = lineno;
+        } else {
+            symbols[symidx].line = lineno;
+        }
+    }
+
+    skipspc();
+    operand(hasopc, cls);
+
+    if (pass == 2) {
+        int shown = 0;
+        fillHex(0, shown);
+        if (hasopc && cls == kUnknown) error(kErrUnknownOpcode);
+        if (lineerr) {
+            Line echo;
+            echo.dec(lineno, 5).add(' ').hex(loc, 4).add(' ').add(hexbuf).add(' ').add(linebuf);
+            host_.appendLine(echo.view());
+            lineerr = false;
+        }
+        if (host_.listingOn()) writeSourceLine();
+        while (shown < codelen) {
+            uint16_t addr = uint16_t(loc + shown);
+            fillHex(shown, shown);
+            if (host_.listingOn()) {
+                Line out;
+                out.blanks(6).hex(addr, 4).add(' ').add(hexbuf);
+                lstfile->writeLine(out.view());
+            }
+        }
+        objects(1);
+    }
+    advance(hasopc);
+}
+
+// Fills the hex field with up to 6 bytes of the line from byte `from`; `n`
+// is left behind the last byte shown.
+void Engine::fillHex(int from, int& n) {
+    std::memset(hexbuf, ' ', 12);
+    hexbuf[12] = '\0';
+    char* hexptr = hexbuf;
+    for (n = from; n < codelen && n < from + 6; ++n, hexptr += 2) hex(hexptr, code[n]);
+}
+
+void Engine::writeSourceLine() {
+    Line out;
+    out.dec(lineno, 5);
+    if (pstype == kEqu || pstype == kSet)
+        out.blanks(6).hex(val, 4).blanks(9);
+    else
+        out.add(' ').hex(loc, 4).add(' ').add(hexbuf).add(' ');
+    out.add(linebuf);
+    lstfile->writeLine(out.view());
+}
+
+void Engine::advance(bool hasopc) {
+    uint16_t step = 0;
+    if (pstype == kRmb)
+        step = val;
+    else if (hasopc)
+        step = uint16_t(codelen);
+    loc = uint16_t(loc + step);
+
+    if (!checkSizes) return;
+    if (pass == 1) {
+        passSizes_.push_back(step);
+    } else if (sizesComparable_ && lineno <= passSizes_.size() && passSizes_[lineno - 1] != step) {
+        sizeMismatches.push_back(lineno);
+    }
+}
+
+}  // namespace orvex

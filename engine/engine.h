@@ -1,0 +1,157 @@
+// The assembler engine: one object holding the state of one assembly run.
+//
+// A front end opens the source and, when their switches are on, the listing
+// and object files, points srcfile/lstfile/objfile at them and calls
+// assemble().  The engine reaches its host only through the three
+// operations of Host.  Errors in the source are reported and never thrown;
+// an I/O failure (IoError) or a zero divisor in pass 2 (ZeroDivisor) ends
+// the run and reaches the caller, which closes the files.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+#include "engine/symbols.h"
+#include "engine/tables.h"
+#include "platform/textfile.h"
+
+namespace orvex {
+
+// What the engine asks of the window or command line that runs it.
+class Host {
+  public:
+    virtual ~Host() = default;
+    virtual void appendLine(std::string_view text) = 0;  // a line of the message area
+    virtual bool listingOn() = 0;
+    virtual bool objectOn() = 0;
+};
+
+// A zero divisor in pass 2 abandons the run.
+class ZeroDivisor : public std::runtime_error {
+  public:
+    explicit ZeroDivisor(uint32_t line);
+    uint32_t line() const { return line_; }
+
+  private:
+    uint32_t line_;
+};
+
+// Marks a value that rests on a forward reference: greater than every line number.
+constexpr uint32_t kForwardMark = 0xFFFFFFFFu;
+
+class Engine {
+  public:
+    static constexpr int kLineMax = 255;
+    static constexpr int kCodeMax = 64;
+    static constexpr int kRecordMax = 32;
+
+    explicit Engine(Host& host) : host_(host) {}
+
+    TextReader* srcfile = nullptr;
+    TextWriter* lstfile = nullptr;  // used only while the listing switch is on
+    TextWriter* objfile = nullptr;  // used only while the object switch is on
+
+    // Assembles the whole source in two passes.
+    void assemble();
+
+    // ---- assembly state (plain data, read by tests and front ends)
+    int32_t errcnt = 0;
+    int pass = 0;
+    char linebuf[kLineMax + 1] = {};
+    int pos = 0;
+    char opcbuf[16] = {};
+    char lblbuf[16] = {};
+    uint32_t lineno = 0;  // wider than 16 bits so that long sources keep exact line numbers
+    uint16_t loc = 0;
+    uint16_t val = 0;
+    uint8_t pstype = 0;
+    uint8_t code[kCodeMax] = {};
+    int codelen = 0;
+    char hexbuf[13] = {};
+    uint32_t maxref = 0;
+    uint8_t dp = 0;
+    uint8_t idxreg = 0;
+    uint8_t indirect = 0;
+    bool haslabel = false;
+    uint32_t curlabel = 0;
+    bool lineerr = false;
+    SymbolTable symbols;
+
+    // S-record being collected
+    uint8_t recbuf[kRecordMax] = {};
+    int reclen = 0;
+    uint16_t recaddr = 0;
+    uint16_t nextaddr = 0;
+    uint8_t recsum = 0;
+
+    // Pass-agreement check: when on, pass 1 records every line's size and
+    // pass 2 compares, until a report makes addresses legitimately differ.
+#ifdef NDEBUG
+    bool checkSizes = false;
+#else
+    bool checkSizes = true;
+#endif
+    // Lines whose size differed between the passes (line numbers); empty when all agreed.
+    std::vector<uint32_t> sizeMismatches;
+
+    // ---- scanner
+    void skipspc();
+    bool getlabel();
+    bool getopc();
+    static void upstr(char* s);
+    static void lowstr(char* s);
+    static bool namecmp(const char* name, const char* buffer);
+
+    // ---- errors
+    void error(unsigned code);
+
+    // ---- instruction table
+    int srchopc();
+
+    // ---- symbol table
+    bool srchlabel();
+    int symidx = 0;
+
+    // ---- expressions
+    uint16_t expr();
+    uint16_t term();
+    static char upch(char c);
+    static char lowch(char c);
+    bool forward() const { return maxref > lineno; }
+
+    // ---- operands
+    void operand(bool hasopc, int cls);
+    void pseudo();
+    bool endOfOperand();
+    void memop(const AdjustTable& adj, bool lea);
+    int index();
+    int getmode();
+    int getreg(const char* const* names);
+    void bldaddr(int mode, const AdjustTable& adj);
+
+    // ---- outputs
+    static void hex(char* out, uint8_t byte);
+    void objects(int kind);
+    void symbollist();
+
+  private:
+    void runPass();
+    void processLine();
+    void advance(bool hasopc);
+    void fillHex(int from, int& n);
+    void writeSourceLine();
+    void writeRecord();
+    void append(uint8_t byte) {
+        if (codelen < kCodeMax) code[codelen++] = byte;
+    }
+    uint8_t& lastOpcode() { return code[codelen - 1]; }
+    char at() const { return linebuf[pos]; }
+
+    Host& host_;
+    std::vector<uint32_t> passSizes_;  // pass-1 advance of each line, when checkSizes
+    bool sizesComparable_ = true;
+};
+
+}  // namespace orvex

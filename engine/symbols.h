@@ -1,0 +1,59 @@
+// The symbol table: slots in the order in which pass 1 first defined the
+// names, and beside them an index from name to slot so that a lookup costs
+// the same however many symbols there are.  The table has no fixed limit.
+//
+// As in a table ended by an empty name, a miss yields the free slot behind
+// the last name; the slot exists, so the driver may write its value and
+// line before (or without) naming it, and nothing reads it until a name is
+// copied in.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace orvex {
+
+struct Symbol {
+    char name[9];  // up to 8 characters and a NUL; empty marks the free slot
+    uint16_t val;
+    uint8_t attr;
+    uint32_t line;  // definition line, or the forward mark
+};
+
+// A name of at most 8 characters packed into one integer: the index key.
+inline uint64_t nameKey(const char* name) {
+    uint64_t key = 0;
+    for (int i = 0; i < 8 && name[i]; ++i) key |= uint64_t(uint8_t(name[i])) << (8 * i);
+    return key;
+}
+
+class SymbolTable {
+  public:
+    SymbolTable() { clear(); }
+
+    // Empties the table at the start of a run.
+    void clear();
+    // Slot of `name`, or -1.
+    int find(const char* name) const;
+    // Slot that a new name would take.
+    int freeSlot() const { return count_; }
+    // Copies `name` into `slot`; naming the free slot adds it to the table.
+    void namecpy(int slot, const char* name);
+    // Number of named slots.
+    int size() const { return count_; }
+
+    Symbol& operator[](int slot) { return slots_[slot]; }
+    const Symbol& operator[](int slot) const { return slots_[slot]; }
+
+  private:
+    void grow();
+
+    std::vector<Symbol> slots_;  // count_ named slots and the free one
+    int count_ = 0;
+    // Open addressing, power-of-two capacity; entries are slot + 1, 0 is empty.
+    std::vector<uint64_t> keys_;
+    std::vector<int32_t> index_;
+};
+
+}  // namespace orvex

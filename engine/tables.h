@@ -1,0 +1,237 @@
+// The assembler's constant tables: instructions, registers, addressing
+// postbytes, opcode adjustments and error messages.  Each is plain data in
+// tables.cpp, one row a line.
+#pragma once
+
+#include <cstdint>
+
+namespace orvex {
+
+// Operand classes of the instruction table.
+enum OperandClass : int8_t {
+    kUnknown = -1,
+    kPseudo = 0,
+    kInherent = 1,
+    kData8 = 2,
+    kData16 = 3,
+    kModify = 4,
+    kBranch = 5,
+    kStore = 6,
+    kLea = 7,
+    kStack = 8,
+    kRegPair = 9,
+    kLongBranch = 10,
+    kCcImm = 11,
+};
+
+// Pseudo-operation type codes, held as the first "opcode" byte of their rows.
+enum PseudoType : uint8_t {
+    kOrg = 1, kFcc, kFdb, kFcb, kEqu, kRmb, kSet, kSetdp, kPag, kEnd, kTtl, kNam, kSpc, kOpt,
+};
+
+struct Opcode {
+    const char* name;  // lower case
+    uint8_t count;     // number of opcode bytes, 1 or 2
+    uint8_t byte1;
+    uint8_t byte2;
+    OperandClass cls;
+};
+
+constexpr int kOpcodeRows = 155;
+
+// clang-format off
+// One row per mnemonic, grouped by operand class.  Rows of data8, data16 and
+// store hold the direct-page opcode minus $10 (the immediate opcode, which a
+// store does not have); rows of modify hold the direct-page opcode itself.
+// A pseudo-operation's single byte is its type code.
+inline constexpr Opcode opctable[kOpcodeRows] = {
+//   name     n  byte1 byte2 class
+    {"org",   1, 0x01, 0x00, kPseudo     },
+    {"fcc",   1, 0x02, 0x00, kPseudo     },
+    {"fdb",   1, 0x03, 0x00, kPseudo     },
+    {"fcb",   1, 0x04, 0x00, kPseudo     },
+    {"equ",   1, 0x05, 0x00, kPseudo     },
+    {"rmb",   1, 0x06, 0x00, kPseudo     },
+    {"set",   1, 0x07, 0x00, kPseudo     },
+    {"setdp", 1, 0x08, 0x00, kPseudo     },
+    {"pag",   1, 0x09, 0x00, kPseudo     },
+    {"end",   1, 0x0A, 0x00, kPseudo     },
+    {"ttl",   1, 0x0B, 0x00, kPseudo     },
+    {"nam",   1, 0x0C, 0x00, kPseudo     },
+    {"spc",   1, 0x0D, 0x00, kPseudo     },
+    {"opt",   1, 0x0E, 0x00, kPseudo     },
+    {"abx",   1, 0x3A, 0x00, kInherent   },
+    {"asla",  1, 0x48, 0x00, kInherent   },
+    {"aslb",  1, 0x58, 0x00, kInherent   },
+    {"asra",  1, 0x47, 0x00, kInherent   },
+    {"asrb",  1, 0x57, 0x00, kInherent   },
+    {"clra",  1, 0x4F, 0x00, kInherent   },
+    {"clrb",  1, 0x5F, 0x00, kInherent   },
+    {"coma",  1, 0x43, 0x00, kInherent   },
+    {"comb",  1, 0x53, 0x00, kInherent   },
+    {"daa",   1, 0x19, 0x00, kInherent   },
+    {"deca",  1, 0x4A, 0x00, kInherent   },
+    {"decb",  1, 0x5A, 0x00, kInherent   },
+    {"inca",  1, 0x4C, 0x00, kInherent   },
+    {"incb",  1, 0x5C, 0x00, kInherent   },
+    {"lsla",  1, 0x48, 0x00, kInherent   },
+    {"lslb",  1, 0x58, 0x00, kInherent   },
+    {"lsra",  1, 0x44, 0x00, kInherent   },
+    {"lsrb",  1, 0x54, 0x00, kInherent   },
+    {"mul",   1, 0x3D, 0x00, kInherent   },
+    {"nega",  1, 0x40, 0x00, kInherent   },
+    {"negb",  1, 0x50, 0x00, kInherent   },
+    {"nop",   1, 0x12, 0x00, kInherent   },
+    {"rola",  1, 0x49, 0x00, kInherent   },
+    {"rolb",  1, 0x59, 0x00, kInherent   },
+    {"rora",  1, 0x46, 0x00, kInherent   },
+    {"rorb",  1, 0x56, 0x00, kInherent   },
+    {"rti",   1, 0x3B, 0x00, kInherent   },
+    {"rts",   1, 0x39, 0x00, kInherent   },
+    {"sex",   1, 0x1D, 0x00, kInherent   },
+    {"swi",   1, 0x3F, 0x00, kInherent   },
+    {"swi2",  2, 0x10, 0x3F, kInherent   },
+    {"swi3",  2, 0x11, 0x3F, kInherent   },
+    {"sync",  1, 0x13, 0x00, kInherent   },
+    {"tsta",  1, 0x4D, 0x00, kInherent   },
+    {"tstb",  1, 0x5D, 0x00, kInherent   },
+    {"psha",  2, 0x34, 0x02, kInherent   },
+    {"pula",  2, 0x35, 0x02, kInherent   },
+    {"adca",  1, 0x89, 0x00, kData8      },
+    {"adcb",  1, 0xC9, 0x00, kData8      },
+    {"adda",  1, 0x8B, 0x00, kData8      },
+    {"addb",  1, 0xCB, 0x00, kData8      },
+    {"anda",  1, 0x84, 0x00, kData8      },
+    {"andb",  1, 0xC4, 0x00, kData8      },
+    {"bita",  1, 0x85, 0x00, kData8      },
+    {"bitb",  1, 0xC5, 0x00, kData8      },
+    {"cmpa",  1, 0x81, 0x00, kData8      },
+    {"cmpb",  1, 0xC1, 0x00, kData8      },
+    {"eora",  1, 0x88, 0x00, kData8      },
+    {"eorb",  1, 0xC8, 0x00, kData8      },
+    {"lda",   1, 0x86, 0x00, kData8      },
+    {"ldb",   1, 0xC6, 0x00, kData8      },
+    {"ora",   1, 0x8A, 0x00, kData8      },
+    {"orb",   1, 0xCA, 0x00, kData8      },
+    {"sbca",  1, 0x82, 0x00, kData8      },
+    {"sbcb",  1, 0xC2, 0x00, kData8      },
+    {"suba",  1, 0x80, 0x00, kData8      },
+    {"subb",  1, 0xC0, 0x00, kData8      },
+    {"addd",  1, 0xC3, 0x00, kData16     },
+    {"cmpd",  2, 0x10, 0x83, kData16     },
+    {"cmps",  2, 0x11, 0x8C, kData16     },
+    {"cmpu",  2, 0x11, 0x83, kData16     },
+    {"cmpx",  1, 0x8C, 0x00, kData16     },
+    {"cmpy",  2, 0x10, 0x8C, kData16     },
+    {"ldd",   1, 0xCC, 0x00, kData16     },
+    {"lds",   2, 0x10, 0xCE, kData16     },
+    {"ldu",   1, 0xCE, 0x00, kData16     },
+    {"ldx",   1, 0x8E, 0x00, kData16     },
+    {"ldy",   2, 0x10, 0x8E, kData16     },
+    {"subd",  1, 0x83, 0x00, kData16     },
+    {"asl",   1, 0x08, 0x00, kModify     },
+    {"asr",   1, 0x07, 0x00, kModify     },
+    {"clr",   1, 0x0F, 0x00, kModify     },
+    {"com",   1, 0x03, 0x00, kModify     },
+    {"dec",   1, 0x0A, 0x00, kModify     },
+    {"inc",   1, 0x0C, 0x00, kModify     },
+    {"lsl",   1, 0x08, 0x00, kModify     },
+    {"lsr",   1, 0x04, 0x00, kModify     },
+    {"neg",   1, 0x00, 0x00, kModify     },
+    {"rol",   1, 0x09, 0x00, kModify     },
+    {"ror",   1, 0x06, 0x00, kModify     },
+    {"tst",   1, 0x0D, 0x00, kModify     },
+    {"jmp",   1, 0x0E, 0x00, kModify     },
+    {"bcc",   1, 0x24, 0x00, kBranch     },
+    {"bcs",   1, 0x25, 0x00, kBranch     },
+    {"beq",   1, 0x27, 0x00, kBranch     },
+    {"bge",   1, 0x2C, 0x00, kBranch     },
+    {"bgt",   1, 0x2E, 0x00, kBranch     },
+    {"bhi",   1, 0x22, 0x00, kBranch     },
+    {"bhs",   1, 0x24, 0x00, kBranch     },
+    {"ble",   1, 0x2F, 0x00, kBranch     },
+    {"blo",   1, 0x25, 0x00, kBranch     },
+    {"bls",   1, 0x23, 0x00, kBranch     },
+    {"blt",   1, 0x2D, 0x00, kBranch     },
+    {"bmi",   1, 0x2B, 0x00, kBranch     },
+    {"bne",   1, 0x26, 0x00, kBranch     },
+    {"bpl",   1, 0x2A, 0x00, kBranch     },
+    {"bra",   1, 0x20, 0x00, kBranch     },
+    {"brn",   1, 0x21, 0x00, kBranch     },
+    {"bsr",   1, 0x8D, 0x00, kBranch     },
+    {"bvc",   1, 0x28, 0x00, kBranch     },
+    {"bvs",   1, 0x29, 0x00, kBranch     },
+    {"sta",   1, 0x87, 0x00, kStore      },
+    {"stb",   1, 0xC7, 0x00, kStore      },
+    {"std",   1, 0xCD, 0x00, kStore      },
+    {"sts",   2, 0x10, 0xCF, kStore      },
+    {"stu",   1, 0xCF, 0x00, kStore      },
+    {"stx",   1, 0x8F, 0x00, kStore      },
+    {"sty",   2, 0x10, 0x8F, kStore      },
+    {"jsr",   1, 0x8D, 0x00, kStore      },
+    {"leas",  1, 0x32, 0x00, kLea        },
+    {"leau",  1, 0x33, 0x00, kLea        },
+    {"leax",  1, 0x30, 0x00, kLea        },
+    {"leay",  1, 0x31, 0x00, kLea        },
+    {"pshs",  1, 0x34, 0x00, kStack      },
+    {"pshu",  1, 0x36, 0x00, kStack      },
+    {"puls",  1, 0x35, 0x00, kStack      },
+    {"pulu",  1, 0x37, 0x00, kStack      },
+    {"tfr",   1, 0x1F, 0x00, kRegPair    },
+    {"exg",   1, 0x1E, 0x00, kRegPair    },
+    {"lbra",  1, 0x16, 0x00, kLongBranch },
+    {"lbsr",  1, 0x17, 0x00, kLongBranch },
+    {"lbcc",  2, 0x10, 0x24, kLongBranch },
+    {"lbcs",  2, 0x10, 0x25, kLongBranch },
+    {"lbeq",  2, 0x10, 0x27, kLongBranch },
+    {"lbge",  2, 0x10, 0x2C, kLongBranch },
+    {"lbgt",  2, 0x10, 0x2E, kLongBranch },
+    {"lbhi",  2, 0x10, 0x22, kLongBranch },
+    {"lbhs",  2, 0x10, 0x24, kLongBranch },
+    {"lble",  2, 0x10, 0x2F, kLongBranch },
+    {"lblo",  2, 0x10, 0x25, kLongBranch },
+    {"lbls",  2, 0x10, 0x23, kLongBranch },
+    {"lblt",  2, 0x10, 0x2D, kLongBranch },
+    {"lbmi",  2, 0x10, 0x2B, kLongBranch },
+    {"lbne",  2, 0x10, 0x26, kLongBranch },
+    {"lbpl",  2, 0x10, 0x2A, kLongBranch },
+    {"lbrn",  2, 0x10, 0x21, kLongBranch },
+    {"lbvc",  2, 0x10, 0x28, kLongBranch },
+    {"lbvs",  2, 0x10, 0x29, kLongBranch },
+    {"andcc", 1, 0x1C, 0x00, kCcImm      },
+    {"cwai",  1, 0x3C, 0x00, kCcImm      },
+    {"orcc",  1, 0x1A, 0x00, kCcImm      },};
+// clang-format on
+
+// Registers of TFR, EXG and the stack instructions; index 0..3 are 8-bit.
+constexpr int kRegisters = 10;
+extern const char* const regname[kRegisters + 1];  // ends with nullptr
+extern const uint8_t regcode[kRegisters];
+extern const uint8_t regbit[kRegisters];
+
+// Registers of indexed operands: a, b, d (accumulator offsets), x, y, u, s, pcr.
+extern const char* const idxname[9];  // ends with nullptr
+extern const uint8_t postbase[8];     // postbyte of modes 0..7 for ,X
+
+// Opcode adjustments per class: byte 1 direct, byte 4 indexed, byte 5 extended.
+using AdjustTable = uint8_t[6];
+extern const AdjustTable adjdata;
+extern const AdjustTable adjmodify;
+extern const AdjustTable adjstore;
+extern const AdjustTable adjlea;
+
+// Error codes and their messages.
+enum ErrorCode : unsigned {
+    kErrSyntax = 0,
+    kErrRedefined = 1,
+    kErrNoLabel = 2,
+    kErrUndefined = 3,
+    kErrRange = 4,
+    kErrForward = 5,
+    kErrUnknownOpcode = 6,
+    kErrRegSize = 7,
+};
+constexpr unsigned kErrorCodes = 8;
+extern const char* const errmsg[kErrorCodes];
+
+}  // namespace orvex

@@ -1,0 +1,110 @@
+// Buffered text files with the assembler's line rules.
+//
+// TextReader reads a source one line at a time: at most 255 characters are
+// kept, the rest of a longer line is skipped; CR, LF and CR LF each end a
+// line; Ctrl-Z ends the text like the physical end of the file; a last line
+// without a line end is read like any other.  TextWriter writes lines that
+// end with CR LF.  Every failed open, read, write or close throws IoError,
+// which carries the file name and the system's message.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvex {
+
+class IoError : public std::runtime_error {
+  public:
+    IoError(std::string file, std::string reason);
+    const std::string& file() const { return file_; }
+    const std::string& reason() const { return reason_; }
+
+  private:
+    std::string file_;
+    std::string reason_;
+};
+
+class TextReader {
+  public:
+    static constexpr std::size_t kMaxLine = 255;
+
+    TextReader() = default;
+    ~TextReader();
+    TextReader(const TextReader&) = delete;
+    TextReader& operator=(const TextReader&) = delete;
+
+    // Opens an existing file; a folder or a missing file is an IoError.
+    void open(const std::string& path);
+    // Reads from memory instead of a file (tests, fuzzing); `text` must outlive the reader.
+    void openMemory(std::string_view text);
+    bool isOpen() const { return fd_ >= 0 || memory_; }
+
+    // True when no character is left or the next character is Ctrl-Z.
+    bool eof();
+    // Reads one line into `buf` (room for kMaxLine + 1), NUL-terminated; returns its length.
+    std::size_t readLine(char* buf);
+    // Back to the first character, for the second pass.
+    void rewind();
+    void close();
+    const std::string& name() const { return name_; }
+
+  private:
+    int peek();  // next byte or -1 at the physical end; does not consume
+    bool fill();
+
+    std::string name_;
+    int fd_ = -1;
+    bool memory_ = false;
+    bool ended_ = false;  // Ctrl-Z seen
+    std::vector<unsigned char> own_;
+    const unsigned char* buf_ = nullptr;
+    std::size_t len_ = 0;
+    std::size_t at_ = 0;
+};
+
+class TextWriter {
+  public:
+    TextWriter() = default;
+    ~TextWriter();
+    TextWriter(const TextWriter&) = delete;
+    TextWriter& operator=(const TextWriter&) = delete;
+
+    // Creates the file or empties an existing one.
+    void open(const std::string& path);
+    // Collects the text in `sink` instead of a file (tests, fuzzing).
+    void openMemory(std::string* sink);
+    bool isOpen() const { return fd_ >= 0 || sink_ != nullptr; }
+
+    void write(std::string_view text);
+    void write(char c) {
+        if (used_ == sizeof buf_) flush();
+        buf_[used_++] = c;
+    }
+    // Ends the current line with CR LF.
+    void endLine() {
+        write('\r');
+        write('\n');
+    }
+    void writeLine(std::string_view text) {
+        write(text);
+        endLine();
+    }
+    // Writes what is buffered and closes; a failure is an IoError.
+    void close();
+    const std::string& name() const { return name_; }
+
+  private:
+    void flush();
+
+    std::string name_;
+    int fd_ = -1;
+    std::string* sink_ = nullptr;
+    std::size_t used_ = 0;
+    char buf_[1 << 16];
+};
+
+}  // namespace orvex

@@ -1,0 +1,52 @@
+// Assembling a source held in memory, for the tests.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/engine.h"
+
+namespace orvex::test {
+
+// A host that keeps the message area and whose switches the test sets.
+class MemoryHost : public Host {
+  public:
+    std::vector<std::string> messages;
+    bool listing = true;
+    bool object = true;
+    void appendLine(std::string_view text) override { messages.emplace_back(text); }
+    bool listingOn() override { return listing; }
+    bool objectOn() override { return object; }
+};
+
+struct Result {
+    std::string listing;                // the listing file, CR LF line ends
+    std::string object;                 // the S-record file
+    std::vector<std::string> messages;  // the message area, one entry a line
+    int errcnt = 0;
+    std::vector<uint8_t> lastCode;      // bytes of the last source line
+    uint16_t lastVal = 0;               // val after the last source line
+    uint16_t lastLoc = 0;               // loc after the last source line
+    std::vector<uint32_t> sizeMismatches;
+
+    // The message lines that are reports ("Line N:error ..."), without echoes and total.
+    std::vector<std::string> errors() const;
+    // The listing's lines without their CR LF.
+    std::vector<std::string> listingLines() const;
+};
+
+struct Switches {
+    bool listing = true;
+    bool object = true;
+};
+
+// Assembles `source` (lines may end with LF, CR LF or CR).  The pass-agreement
+// check is on, and a test fails when a line's size differs between the passes.
+Result assembleText(std::string_view source, Switches sw = {});
+
+// Bytes in hexadecimal with blanks, "A6 05": the form tables are written in.
+std::string hexBytes(const std::vector<uint8_t>& bytes);
+
+}  // namespace orvex::test
