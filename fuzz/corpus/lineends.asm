@@ -1,0 +1,3 @@
+ NOP
+ LDA #1LBL LDB #2
+ FCB 1 NOP

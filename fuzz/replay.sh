@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds the fuzz target and runs it once over every seed, every regression
+# input of fuzz/regressions/, the test sources and the examples.  Exits
+# non-zero when any of them crashes or breaks an invariant.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build="$top/build-fuzz"
+cmake -S "$top" -B "$build" -DORVEX_FUZZ=ON -DORVEX_TESTS=OFF -DORVEX_GUI=OFF \
+  -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" --target fuzz_assemble -j2 >/dev/null
+shopt -s nullglob
+inputs=("$top"/fuzz/corpus/* "$top"/fuzz/regressions/* "$top"/tests/data/*.asm "$top"/examples/*.asm)
+if [ ${#inputs[@]} -eq 0 ]; then
+  echo "replay: no inputs found" >&2
+  exit 1
+fi
+if ! "$build/fuzz/fuzz_assemble" -artifact_prefix="$build/replay-" "${inputs[@]}" >"$build/replay.log" 2>&1; then
+  tail -n 40 "$build/replay.log" >&2
+  echo "replay: an input crashed; see $build/replay.log" >&2
+  exit 1
+fi
+echo "replay: ${#inputs[@]} inputs passed"
