@@ -1,0 +1,3 @@
+ ORG $FFFE
+ FCB 1,2,3,4
+ FCB 5

@@ -1,0 +1,291 @@
+// The two-pass driver, the field scanner and error reporting, seen through
+// the listing and the message area.
+#include <cstdio>
+
+#include <gtest/gtest.h>
+
+#include "harness.h"
+
+namespace orvex::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// --- fields of a line ----------------------------------------------------
+
+struct FieldCase {
+    const char* line;
+    const char* bytes;   // of the line, in hexadecimal
+    const char* errors;  // the report lines, joined by "|"
+    const char* symbols; // names the symbol table lists, joined by " "
+};
+
+// A listing line of a source line: line number, address, the 12-character
+// hex field, the source text from column 25.
+std::string srcLine(int n, const char* addr, const std::string& hex, const std::string& text) {
+    char num[16];
+    std::snprintf(num, sizeof num, "%05d", n);
+    return std::string(num) + " " + addr + " " + hex + std::string(12 - hex.size(), ' ') + " " +
+           text;
+}
+
+std::string join(const Lines& lines, const char* sep) {
+    std::string s;
+    for (const std::string& l : lines) s += (s.empty() ? "" : sep) + l;
+    return s;
+}
+
+Lines symbolNames(const Result& r) {
+    // Entries are "VVVV A NAME    " in rows of four after "SYMBOL TABLE".
+    Lines names;
+    Lines lines = r.listingLines();
+    bool inTable = false;
+    for (const std::string& l : lines) {
+        if (l == "SYMBOL TABLE") inTable = true;
+        if (!inTable || l.size() < 15 || l.rfind("Total", 0) == 0 || l == "SYMBOL TABLE") continue;
+        for (std::size_t at = 0; at + 15 <= l.size(); at += 18) {
+            std::string name = l.substr(at + 7, 8);
+            name.erase(name.find_last_not_of(' ') + 1);
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
+// clang-format off
+const FieldCase kFieldCases[] = {
+    // line                 bytes     errors                          symbols
+    {"LOOP",                "",       "",                             "LOOP"},
+    {"loop nop",            "12",     "",                             "LOOP"},
+    {"LOOP:NOP",            "12",     "",                             "LOOP"},
+    {":NOP",                "12",     "",                             ""},
+    {"LOOP:: NOP",          "",       "Line 1:error Unknown opcode",  "LOOP"},
+    {" NOP;COMMENT",        "",       "Line 1:error Unknown opcode",  ""},
+    {" NOP ;COMMENT",       "12",     "",                             ""},
+    {"\tNOP",               "12",     "",                             ""},
+    {" LdA #1",             "86 01",  "",                             ""},
+    {" *",                  "",       "Line 1:error Unknown opcode",  ""},
+    {"ABCDEFGHIJKLMNOPQRSTUVWXYZ1234 NOP", "12", "",                  "ABCDEFGH"},
+    {" abcdefghijklmnopqrstuvwxyzabcdefghijklmn", "", "Line 1:error Unknown opcode", ""},
+    {" ldaa #1",            "",       "Line 1:error Unknown opcode",  ""},
+    {" psha anything at all", "34 02", "",                            ""},
+    {" END",                "",       "",                             ""},
+    {" End",                "",       "",                             ""},
+};
+// clang-format on
+
+TEST(Fields, LabelMnemonicAndOperandFields) {
+    for (const FieldCase& c : kFieldCases) {
+        SCOPED_TRACE(c.line);
+        Result r = assembleText(std::string(c.line) + "\n");
+        EXPECT_EQ(hexBytes(r.lastCode), c.bytes);
+        EXPECT_EQ(join(r.errors(), "|"), c.errors);
+        EXPECT_EQ(join(symbolNames(r), " "), c.symbols);
+    }
+}
+
+TEST(Fields, NamesAreCutToEightCharactersAndFoldedToUpperCase) {
+    Result r = assembleText("COUNTER12 EQU 1\nCOUNTER1 EQU 2\nloop EQU 3\n FCB counter1,LOOP\n");
+    EXPECT_EQ(hexBytes(r.lastCode), "02 03");
+    EXPECT_EQ(join(symbolNames(r), " "), "COUNTER1 LOOP");
+    EXPECT_EQ(r.errcnt, 0);
+}
+
+// --- the driver ------------------------------------------------------------
+
+TEST(Driver, EmptySourceGivesOnlyTheTotals) {
+    Result r = assembleText("");
+    EXPECT_EQ(r.listing, "Total errors=0\r\n");
+    EXPECT_EQ(r.object, "S9030000FC\r\n");
+    EXPECT_EQ(r.messages, Lines{"Total errors=0"});
+}
+
+TEST(Driver, LinesAfterEndAreAssembled) {
+    Result r = assembleText(" ORG $100\n END\n NOP\nAFTER RTS\n");
+    EXPECT_EQ(r.object, "S10501001239AE\r\nS9030000FC\r\n");
+    EXPECT_EQ(join(symbolNames(r), " "), "AFTER");
+}
+
+TEST(Driver, CommentLineMovesNothing) {
+    Result r = assembleText(" ORG $10\n*LABEL NOP\n NOP\n");
+    Lines l = r.listingLines();
+    EXPECT_EQ(l[1], "00002" + std::string(19, ' ') + "*LABEL NOP");
+    EXPECT_EQ(l[2], srcLine(3, "0010", "12", " NOP"));
+    EXPECT_TRUE(symbolNames(r).empty());
+}
+
+TEST(Driver, LabelWithoutMnemonicTakesTheAddress) {
+    Result r = assembleText(" ORG $20\nHERE\n NOP\n FDB HERE\n");
+    EXPECT_EQ(hexBytes(r.lastCode), "00 20");
+    EXPECT_EQ(r.listingLines()[1], srcLine(2, "0020", "", "HERE"));
+}
+
+TEST(Driver, RedefinitionIsReportedOnTheSecondOrdinaryLineOnly) {
+    Result r = assembleText(" ORG $100\n*\nLOOP NOP\n*\n*\n*\n*\n*\nLOOP NOP\n FDB LOOP\n");
+    EXPECT_EQ(r.errors(), Lines{"Line 9:error Redefined label"});
+    EXPECT_EQ(hexBytes(r.lastCode), "01 00"); // the first definition's value
+}
+
+TEST(Driver, OrdinaryLabelLaterDefinedByEqu) {
+    Result r = assembleText("X NOP\nX EQU 5\n FCB X\n");
+    EXPECT_EQ(r.errors(), Lines{"Line 1:error Redefined label"});
+    EXPECT_EQ(hexBytes(r.lastCode), "05");
+}
+
+TEST(Driver, RepeatedEquAndSetAreNoRedefinition) {
+    Result r = assembleText("A1 EQU 1\nA1 EQU 2\nS SET 1\n FCB S\nS SET S+1\n FCB S,A1\n");
+    EXPECT_EQ(r.errcnt, 0);
+    EXPECT_EQ(hexBytes(r.lastCode), "02 02");
+}
+
+TEST(Driver, OverlongLineIsCutTo255Characters) {
+    std::string line = " FCC /" + std::string(300, 'A');
+    Result r = assembleText(line + "\n NOP\n");
+    Lines l = r.listingLines();
+    ASSERT_GE(l.size(), 2u);
+    EXPECT_EQ(l[1].substr(24), line.substr(0, 255));
+    // 249 characters of string: the first 64 bytes stay, reported once.
+    EXPECT_EQ(r.errors(), Lines{"Line 1:error Value out of range"});
+}
+
+TEST(Driver, LongFccKeepsItsSizeInBothPasses) {
+    std::string s = " FCC /" + std::string(70, 'B') + "/\nNEXT NOP\n FDB NEXT\n";
+    Result r = assembleText(s);
+    EXPECT_EQ(hexBytes(r.lastCode), "00 40");
+    EXPECT_EQ(r.errors(), Lines{"Line 1:error Value out of range"});
+}
+
+TEST(Driver, AssemblingTwiceGivesTheSameResult) {
+    MemoryHost host;
+    Engine engine(host);
+    const char* source = "A EQU 1\nBB NOP\n LDA BB\n FCB UNDEF\n";
+    std::string first[2], second[2];
+    for (std::string* out : {first, second}) {
+        TextReader src;
+        src.openMemory(source);
+        TextWriter lst, obj;
+        lst.openMemory(&out[0]);
+        obj.openMemory(&out[1]);
+        engine.srcfile = &src;
+        engine.lstfile = &lst;
+        engine.objfile = &obj;
+        engine.assemble();
+        lst.close();
+        obj.close();
+    }
+    EXPECT_EQ(first[0], second[0]);
+    EXPECT_EQ(first[1], second[1]);
+    ASSERT_EQ(host.messages.size(), 6u);
+    EXPECT_EQ(Lines(host.messages.begin(), host.messages.begin() + 3),
+              Lines(host.messages.begin() + 3, host.messages.end()));
+    EXPECT_EQ(host.messages[0], "Line 4:error Undefined label");
+}
+
+// --- line ends -------------------------------------------------------------
+
+struct LineEndCase {
+    const char* name;
+    std::string text;
+};
+
+TEST(LineEnds, CrLfCrAndLfEachEndALine) {
+    const LineEndCase cases[] = {
+        {"CR LF",                   " NOP\r\n RTS\r\n SWI\r\n"                 },
+        {"LF",                      " NOP\n RTS\n SWI\n"                       },
+        {"CR",                      " NOP\r RTS\r SWI\r"                       },
+        {"mixed",                   " NOP\r\n RTS\n SWI\r"                     },
+        {"no end on the last line", " NOP\n RTS\n SWI"                         },
+        {"Ctrl-Z ends the text",    std::string(" NOP\n RTS\n SWI\n\x1A NEG\n")},
+        {"Ctrl-Z inside a line",    std::string(" NOP\n RTS\n SWI\x1A NEG\n")  },
+    };
+    for (const LineEndCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Result r = assembleText(c.text);
+        EXPECT_EQ(r.object, "S106000012393F6F\r\nS9030000FC\r\n");
+        Lines l = r.listingLines();
+        ASSERT_EQ(l.size(), 4u);
+        EXPECT_EQ(l[2], srcLine(3, "0002", "3F", " SWI"));
+    }
+}
+
+TEST(LineEnds, EmptyLinesBetweenLineEndsCount) {
+    Result r = assembleText("\r\n\n\r NOP\n");
+    EXPECT_EQ(r.listingLines()[3], srcLine(4, "0000", "12", " NOP"));
+}
+
+// --- error reporting -------------------------------------------------------
+
+TEST(Errors, TwoFaultsGiveTwoMessagesAndOneEcho) {
+    Result r = assembleText(" ORG $1000\n*\n*\n*\n*\n*\nX NOP\nX LDA UNDEF,Y]\n");
+    EXPECT_EQ(r.messages, (Lines{
+                              "Line 8:error Redefined label",
+                              "Line 8:error Undefined label",
+                              "Line 8:error Syntax",
+                              srcLine(8, "1001", "A6A90000", "X LDA UNDEF,Y]"),
+                              "Total errors=3",
+                          }));
+    EXPECT_EQ(r.errcnt, 3);
+}
+
+TEST(Errors, UnknownOpcodeEchoHasABlankHexField) {
+    Result r = assembleText(" ORG $100E\n*\n*\n*\n*\n*\n*\n        FOO\n");
+    EXPECT_EQ(r.messages, (Lines{
+                              "Line 8:error Unknown opcode",
+                              srcLine(8, "100E", "", "        FOO"),
+                              "Total errors=1",
+                          }));
+}
+
+TEST(Errors, EquWithoutLabelEchoesTheAddressNotTheValue) {
+    Result r = assembleText(" ORG $200\n EQU 5\n");
+    EXPECT_EQ(r.messages, (Lines{
+                              "Line 2:error No label for EQU or SET",
+                              srcLine(2, "0200", "", " EQU 5"),
+                              "Total errors=1",
+                          }));
+    EXPECT_EQ(r.listingLines()[2],
+              "00002" + std::string(6, ' ') + "0005" + std::string(9, ' ') + " EQU 5");
+}
+
+TEST(Errors, MessagesDoNotDependOnTheListingSwitch) {
+    const char* source = " LDA #300\n BRA FAR\n FCC\n ORG $4000\nFAR NOP\n";
+    Result on = assembleText(source);
+    Result off = assembleText(source, {.listing = false, .object = true});
+    EXPECT_EQ(on.messages, off.messages);
+    EXPECT_TRUE(off.listing.empty());
+    EXPECT_EQ(on.errcnt, 3);
+    // In the listing each report stands before its line.
+    Lines l = on.listingLines();
+    EXPECT_EQ(l[0], "Line 1:error Value out of range");
+    EXPECT_EQ(l[1], srcLine(1, "0000", "862C", " LDA #300"));
+}
+
+TEST(Errors, ObjectSwitchOffTouchesNoObjectFile) {
+    Result r = assembleText(" NOP\n", {.listing = true, .object = false});
+    EXPECT_TRUE(r.object.empty());
+    EXPECT_EQ(r.listingLines()[0], srcLine(1, "0000", "12", " NOP"));
+}
+
+// --- sources over 65,535 lines ---------------------------------------------
+
+TEST(LongSource, LineNumbersAndForwardReferencesStayRightPastLine65535) {
+    std::string src = " ORG $100\n";
+    for (int i = 0; i < 70000; ++i) src += "*\n";
+    // Line 70002 refers to a label of line 70004: a forward reference, so the
+    // long form in both passes; line 70005 refers back: the short form.
+    src += " LDA FAR\n";
+    src += " LDA NEAR\n";
+    src += "FAR NOP\n";
+    src += "NEAR EQU $20\n";
+    src += " LDA NEAR\n";
+    src += " LDB UNDEFINED\n";
+    Result r = assembleText(src);
+    Lines l = r.listingLines();
+    EXPECT_EQ(l[70001], srcLine(70002, "0100", "B60106", " LDA FAR"));
+    EXPECT_EQ(l[70002], srcLine(70003, "0103", "B60020", " LDA NEAR"));
+    EXPECT_EQ(l[70005], srcLine(70006, "0107", "9620", " LDA NEAR"));
+    EXPECT_EQ(r.errors(), Lines{"Line 70007:error Undefined label"});
+}
+
+} // namespace
+} // namespace orvex::test

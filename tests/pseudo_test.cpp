@@ -1,0 +1,112 @@
+// Pseudo-operations: origin, data, symbol values, reserved space, direct page.
+#include <gtest/gtest.h>
+
+#include "harness.h"
+
+namespace orvex::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+struct Case {
+    const char* source; // the last line is the one whose bytes are checked
+    const char* bytes;
+    Lines errors;
+    int loc; // location counter after the source, or -1 when it does not matter
+};
+
+// clang-format off
+const Case kCases[] = {
+    // ORG
+    {"START ORG $1000\n FDB START,*\n",      "10 00 10 02", {}, 0x1004},
+    {" ORG\n NOP\n",                         "12", {"Line 1:error Syntax"}, 1},
+    {" ORG LATER\nLATER EQU 2\n",            "", {"Line 1:error Forward reference label"}, -1},
+
+    // FCC
+    {" FCC /ABC/",                           "41 42 43", {}, 3},
+    {" FCC 'A B'",                           "41 20 42", {}, 3},
+    {" FCC /AB",                             "41 42", {}, 2},
+    {" FCC /AB/X",                           "41 42", {"Line 1:error Syntax"}, 2},
+    {" FCC //",                              "", {}, 0},
+    {" FCC",                                 "", {"Line 1:error Syntax"}, 0},
+    {" FCC /a\tb/ comment",                  "61 09 62", {}, 3},
+    {" FCC ABCA",                            "42 43", {}, 2},  // any delimiter
+
+    // FCB and FDB
+    {" FCB 1,2,3",                           "01 02 03", {}, 3},
+    {" FCB $1234",                           "34", {}, 1},
+    {" FCB -1",                              "FF", {}, 1},
+    {" ORG $1000\n FCB *,*",                 "00 01", {}, 0x1002},
+    {" ORG $1000\n FDB *,*",                 "10 00 10 02", {}, 0x1004},
+    {" FCB",                                 "00", {"Line 1:error Syntax"}, 1},
+    {" FDB",                                 "00 00", {"Line 1:error Syntax"}, 2},
+    {" FCB 1,",                              "01 00", {"Line 1:error Syntax"}, 2},
+    {" FCB 1;2",                             "01", {"Line 1:error Syntax"}, 1},
+    {" FDB $1234 comment",                   "12 34", {}, 2},
+
+    // EQU and SET
+    {"X EQU *\n FDB X",                      "00 00", {}, 2},
+    {" ORG $40\nX EQU *+2\n FDB X",          "00 42", {}, 0x42},
+    {" EQU 5",                               "", {"Line 1:error No label for EQU or SET"}, 0},
+    {" SET 5",                               "", {"Line 1:error No label for EQU or SET"}, 0},
+    {"V SET 1\nV SET V*3\nV SET V+1\n FCB V", "04", {}, 1},
+
+    // RMB
+    {" ORG $100\nBUF RMB 10\n FDB BUF,*",    "01 00 01 0C", {}, 0x10E},
+    {" RMB N\nN EQU 4\n NOP",                "12", {"Line 1:error Forward reference label"}, -1},
+
+    // SETDP
+    {" SETDP $12\n LDA $1234",               "96 34", {}, 2},
+    {" SETDP $100\n LDA $0034",              "96 34", {"Line 1:error Value out of range"}, 2},
+    // pass 1 still had page 0 here: the report warns that the line may move
+    {" SETDP P\nP EQU $12\n LDA $1234",      "96 34", {"Line 1:error Forward reference label"}, -1},
+
+    // read and ignored
+    {" PAG anything\n TTL A title\n NAM x\n SPC 3\n OPT l\n END START\n NOP", "12", {}, 1},
+};
+// clang-format on
+
+TEST(Pseudo, TableOfBytesErrorsAndLocation) {
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.source);
+        Result r = assembleText(c.source);
+        EXPECT_EQ(hexBytes(r.lastCode), c.bytes);
+        EXPECT_EQ(r.errors(), c.errors);
+        if (c.loc >= 0) EXPECT_EQ(r.lastLoc, c.loc);
+    }
+}
+
+TEST(Pseudo, FcbAndFdbHoldAtMost64Bytes) {
+    std::string fcb = " FCB 0";
+    for (int i = 1; i < 65; ++i) fcb += "," + std::to_string(i);
+    Result r = assembleText(fcb + "\nNEXT EQU *\n FDB NEXT\n");
+    EXPECT_EQ(r.errors(), Lines{"Line 1:error Syntax"});
+    EXPECT_EQ(hexBytes(r.lastCode), "00 40"); // 64 bytes placed, the 65th dropped
+
+    std::string fdb = " FDB 0";
+    for (int i = 1; i < 33; ++i) fdb += "," + std::to_string(i);
+    r = assembleText(fdb + "\nNEXT EQU *\n FDB NEXT\n");
+    EXPECT_EQ(r.errors(), Lines{"Line 1:error Syntax"});
+    EXPECT_EQ(hexBytes(r.lastCode), "00 40");
+}
+
+TEST(Pseudo, EquWithForwardReferenceGetsItsValueAndForcesLongForms) {
+    // EQF rests on a forward reference: every use takes the long form, and
+    // an ORG that uses it is reported.
+    Result r = assembleText(" LDA EQF,X\nEQF EQU LATER\nLATER EQU 3\n LDA EQF,X\n");
+    EXPECT_EQ(hexBytes(r.lastCode), "A6 89 00 03");
+    EXPECT_EQ(r.errcnt, 0);
+    r = assembleText("EQF EQU LATER\nLATER EQU 3\n ORG EQF\n NOP\n");
+    EXPECT_EQ(r.errors(), Lines{"Line 3:error Forward reference label"});
+    EXPECT_EQ(r.object, "S104000312E6\r\nS9030000FC\r\n");
+}
+
+TEST(Pseudo, OrgLabelTakesTheNewOrigin) {
+    Result r = assembleText(" NOP\nHERE ORG $2000\n FDB HERE\n");
+    EXPECT_EQ(hexBytes(r.lastCode), "20 00");
+    // In the listing an ORG line shows the new origin.
+    EXPECT_EQ(r.listingLines()[1].substr(0, 10), "00002 2000");
+}
+
+} // namespace
+} // namespace orvex::test
