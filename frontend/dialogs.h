@@ -1,0 +1,59 @@
+// The dialogs and message boxes of the window, behind an interface so that
+// tests can answer them without blocking.
+#pragma once
+
+#include <optional>
+
+#include <QString>
+#include <QStringList>
+
+class QPrinter;
+class QWidget;
+
+namespace orvex::gui {
+
+// A file dialog as the window sets it up before showing it.
+struct FileDialogRequest {
+    QString title;               // empty: the dialog's own
+    QStringList nameFilters;     // Qt name filters, "Description (pattern)"
+    int selectedFilter = 0;      // index into nameFilters
+    QString proposedName;        // empty: none
+    QString defaultSuffix;       // empty: none
+    QString directory;           // starting folder (the current working directory)
+};
+
+enum class PrintChoice { Cancel, ToFile, Print };
+
+class Dialogs {
+  public:
+    virtual ~Dialogs() = default;
+    // OpenDialog1: the chosen file's full name, or nothing when cancelled.
+    // A typed name is accepted whether or not the file exists.
+    virtual std::optional<QString> openFile(QWidget* parent, const FileDialogRequest& request) = 0;
+    // SaveDialog1: the chosen file's full name, or nothing when cancelled.
+    virtual std::optional<QString> saveFile(QWidget* parent, const FileDialogRequest& request) = 0;
+    // PrintDialog1 on `printer`, which comes set to print to a file (the box
+    // ticked in advance); when the answer is Print the printer is set up.
+    virtual PrintChoice print(QWidget* parent, QPrinter& printer) = 0;
+    // The application's default error box: caption, critical icon, OK.
+    virtual void errorBox(QWidget* parent, const QString& caption, const QString& text) = 0;
+    // A message box with one OK button and no icon.
+    virtual void messageBox(QWidget* parent, const QString& caption, const QString& text) = 0;
+};
+
+// The real dialogs of Qt.
+class QtDialogs : public Dialogs {
+  public:
+    std::optional<QString> openFile(QWidget* parent, const FileDialogRequest& request) override;
+    std::optional<QString> saveFile(QWidget* parent, const FileDialogRequest& request) override;
+    PrintChoice print(QWidget* parent, QPrinter& printer) override;
+    void errorBox(QWidget* parent, const QString& caption, const QString& text) override;
+    void messageBox(QWidget* parent, const QString& caption, const QString& text) override;
+};
+
+// Turns a filter of the form "Desc (pat)|pat|Desc (pat)|pat" into Qt name
+// filters.  "*.*" means every file, as it does on the original platform,
+// and becomes "*".
+QStringList qtNameFilters(const QString& filter);
+
+}  // namespace orvex::gui

@@ -1,0 +1,29 @@
+// Saving and printing the message area (Part 3.3), apart from the window.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+class QFont;
+class QPrinter;
+
+namespace orvex::gui {
+
+// The message area's text as it is saved: line ends CR LF, UTF-8.
+QByteArray errorListBytes(const QString& text);
+// The message area's lines, as the original's Lines property has them: a
+// final line end does not start another line; an empty text has none.
+QStringList errorListLines(const QString& text);
+
+// Writes `text` to `path`, created or replaced.  IoError on failure.
+void saveErrorList(const QString& path, const QString& text);
+
+// The printer text channel: each line below the previous from the top left
+// of the printable area, in `font` (a pixel size is taken at 96 pixels per
+// inch), wrapped at the page's right edge, a new page when one is full.
+// Throws IoError when the job cannot be started or a page not begun; a job
+// that failed midway is ended so the next one can start.
+void printErrorList(QPrinter& printer, const QStringList& lines, const QFont& font);
+
+}  // namespace orvex::gui

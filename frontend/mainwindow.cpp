@@ -1,0 +1,276 @@
+#include "frontend/mainwindow.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStringDecoder>
+#include <QTextBlock>
+#include <QTextCursor>
+
+#include "frontend/errorlist.h"
+#include "frontend/fonts.h"
+#include "platform/samefile.h"
+
+namespace orvex::gui {
+
+namespace {
+
+constexpr QRect kOuter(208, 107, 648, 429);
+
+QString fromLocal(const std::string& bytes) { return QFile::decodeName(QByteArray::fromStdString(bytes)); }
+std::string toLocal(const QString& name) { return QFile::encodeName(name).toStdString(); }
+
+// A source line as text: UTF-8 when it is valid UTF-8, else one character a byte.
+QString decodeLine(std::string_view bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+    if (utf8.hasError()) text = QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
+    return text;
+}
+
+template <class W>
+W* place(QWidget* parent, const char* name, int left, int top, int width, int height) {
+    auto* w = new W(parent);
+    w->setObjectName(QString::fromLatin1(name));
+    w->setGeometry(left, top, width, height);
+    return w;
+}
+
+}  // namespace
+
+// Batch mode's view of the window: the boxes, "Assemble" and the total box.
+class MainWindow::Batch : public BatchTarget {
+  public:
+    explicit Batch(MainWindow& w) : w_(w) {}
+    void setNames(const std::string& src, const std::string& lst, const std::string& obj) override {
+        w_.names_ = {src, lst, obj};
+        w_.showNames();
+        w_.filesel_ = true;
+    }
+    int assemble() override {
+        w_.Button2Click();
+        return w_.errcnt_;
+    }
+    void showTotal(const std::string& caption, const std::string& text) override {
+        w_.dialogs_.messageBox(&w_, fromLocal(caption), QString::fromStdString(text));
+    }
+
+  private:
+    MainWindow& w_;
+};
+
+MainWindow::MainWindow(Dialogs& dialogs, const std::vector<std::string>& params, QWidget* parent)
+    : QWidget(parent), dialogs_(dialogs) {
+    buildControls();
+    buildFonts();
+    buildTabOrder();
+    connectHandlers();
+    formCreate(params);
+}
+
+// ---------------------------------------------------------------- building
+
+void MainWindow::buildControls() {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QString::fromLatin1(kTitle));
+    move(kOuter.topLeft());
+    resize(kOuter.size());  // corrected for the frame once it is known (showEvent)
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, pal.color(QPalette::Button));  // button face
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    Label4 = place<QLabel>(this, "Label4", 8, 24, 626, 19);
+    Label4->setText(QStringLiteral("ORVEX 6809 cross assembler ver1.42"));
+    Label1 = place<QLabel>(this, "Label1", 24, 80, 45, 12);
+    Label1->setText(QStringLiteral("ソース名"));
+    SrcFileEdit = place<QLineEdit>(this, "SrcFileEdit", 104, 80, 305, 20);
+    Button1 = place<QPushButton>(this, "Button1", 512, 80, 75, 25);
+    Button1->setText(QStringLiteral("FileName"));
+    Label2 = place<QLabel>(this, "Label2", 24, 112, 40, 12);
+    Label2->setText(QStringLiteral("リスト名"));
+    LstFileEdit = place<QLineEdit>(this, "LstFileEdit", 104, 112, 305, 20);
+    LstFileCB = place<QCheckBox>(this, "LstFileCB", 416, 112, 65, 17);
+    LstFileCB->setText(QStringLiteral("リスト有"));
+    Button2 = place<QPushButton>(this, "Button2", 512, 128, 75, 25);
+    Button2->setText(QStringLiteral("Assemble"));
+    Label3 = place<QLabel>(this, "Label3", 24, 144, 72, 12);
+    Label3->setText(QStringLiteral("オブジェクト名"));
+    ObjFileEdit = place<QLineEdit>(this, "ObjFileEdit", 104, 144, 305, 20);
+    ObjFileCB = place<QCheckBox>(this, "ObjFileCB", 416, 144, 97, 17);
+    ObjFileCB->setText(QStringLiteral("オブジェクト有"));
+    Button3 = place<QPushButton>(this, "Button3", 512, 176, 75, 25);
+    Button3->setText(QStringLiteral("Error Print"));
+    Label5 = place<QLabel>(this, "Label5", 32, 208, 101, 16);
+    Label5->setText(QStringLiteral("Error summery"));
+    Memo1 = place<QPlainTextEdit>(this, "Memo1", 32, 232, 569, 145);
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setTabChangesFocus(true);  // Tab moves on, as in the original's memo
+    for (QLabel* label : {Label1, Label2, Label3, Label4, Label5}) label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+void MainWindow::buildFonts() {
+    setFont(proportionalFont(12));
+    Label4->setFont(proportionalFont(19));
+    Label5->setFont(proportionalFont(16));
+    Memo1->setFont(fixedFont(12));
+}
+
+void MainWindow::buildTabOrder() {
+    // Tab order 0..8 of the table.
+    QWidget* order[] = {Button1, Memo1, Button2, Button3, SrcFileEdit,
+                        LstFileEdit, ObjFileEdit, LstFileCB, ObjFileCB};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
+}
+
+void MainWindow::connectHandlers() {
+    connect(Button1, &QPushButton::clicked, this, [this] { guarded([this] { Button1Click(); }); });
+    connect(Button2, &QPushButton::clicked, this, [this] { guarded([this] { Button2Click(); }); });
+    connect(Button3, &QPushButton::clicked, this, [this] { guarded([this] { Button3Click(); }); });
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (placed_) return;
+    placed_ = true;
+    // The table gives the outer size: take the frame off the client area.
+    const QRect frame = frameGeometry(), client = geometry();
+    const int extraW = frame.width() - client.width(), extraH = frame.height() - client.height();
+    if (extraW > 0 || extraH > 0) resize(kOuter.width() - extraW, kOuter.height() - extraH);
+    move(kOuter.topLeft());
+}
+
+// ---------------------------------------------------------------- FormCreate
+
+void MainWindow::formCreate(const std::vector<std::string>& params) {
+    LstFileCB->setChecked(true);
+    ObjFileCB->setChecked(true);
+    filesel_ = false;
+    startInCwd_ = true;
+    if (params.empty()) return;
+    Batch target(*this);
+    batch_ = runBatch(params, target);
+    if (batch_.failure) showException(batch_.failure);
+}
+
+// ---------------------------------------------------------------- handlers
+
+void MainWindow::Button1Click() {
+    std::optional<QString> chosen = dialogs_.openFile(this, openRequest());
+    if (!chosen) return;
+    chooseSource(*chosen);
+}
+
+void MainWindow::chooseSource(const QString& path) {
+    names_.src = toLocal(path);
+    names_.lst = changeExt(names_.src, ".lst");
+    names_.obj = changeExt(names_.src, ".s19");
+    showNames();
+    filesel_ = true;
+    Memo1->clear();
+}
+
+void MainWindow::Button2Click() {
+    if (!filesel_) return;
+    takeNamesFromBoxes();
+    errcnt_ = assembly_.run(*this, names_, LstFileCB->isChecked(), ObjFileCB->isChecked(),
+                            [this] { Memo1->clear(); });
+}
+
+void MainWindow::Button3Click() {
+    QPrinter printer(QPrinter::HighResolution);
+    // Ticks "print to file" in advance: Qt's dialog selects its file printer.
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QDir::current().filePath(QStringLiteral("orvex.pdf")));
+    switch (dialogs_.print(this, printer)) {
+        case PrintChoice::Cancel:
+            return;
+        case PrintChoice::ToFile:
+            saveMessageArea();
+            return;
+        case PrintChoice::Print:
+            printMessageArea(printer);
+            return;
+    }
+}
+
+void MainWindow::showException(std::exception_ptr failure) {
+    QString text;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {  // IoError (file: reason), ZeroDivisor, others
+        text = QString::fromUtf8(e.what());
+    } catch (...) {
+        text = QStringLiteral("Unknown exception");
+    }
+    dialogs_.errorBox(this, QString::fromLatin1(kTitle), text);
+}
+
+// ---------------------------------------------------------------- Host
+
+void MainWindow::appendLine(std::string_view text) {
+    // Like the original memo's Lines.Add: the text ends with a line end, and
+    // a line the user left open is closed first.
+    QTextCursor cursor(Memo1->document());
+    cursor.movePosition(QTextCursor::End);
+    if (!cursor.block().text().isEmpty()) cursor.insertText(QStringLiteral("\n"));
+    cursor.insertText(decodeLine(text) + u'\n');
+}
+
+bool MainWindow::listingOn() { return LstFileCB->isChecked(); }
+bool MainWindow::objectOn() { return ObjFileCB->isChecked(); }
+
+// ---------------------------------------------------------------- helpers
+
+void MainWindow::showNames() {
+    SrcFileEdit->setText(fromLocal(names_.src));
+    LstFileEdit->setText(fromLocal(names_.lst));
+    ObjFileEdit->setText(fromLocal(names_.obj));
+}
+
+void MainWindow::takeNamesFromBoxes() {
+    names_.src = toLocal(SrcFileEdit->text());
+    names_.lst = toLocal(LstFileEdit->text());
+    names_.obj = toLocal(ObjFileEdit->text());
+}
+
+FileDialogRequest MainWindow::openRequest() const {
+    FileDialogRequest r;
+    r.nameFilters = qtNameFilters(QStringLiteral("Source files (*.asm)|*.asm|All files (*.*)|*.*"));
+    r.selectedFilter = 0;
+    if (startInCwd_) r.directory = QDir::currentPath();
+    return r;
+}
+
+FileDialogRequest MainWindow::saveRequest() const {
+    FileDialogRequest r;
+    r.title = QStringLiteral("Print to File: ");
+    r.nameFilters = qtNameFilters(QStringLiteral("ERR files (*.err)|*.err|All files (*.*)|*.*"));
+    r.selectedFilter = 1;
+    r.proposedName = QFileInfo(fromLocal(changeExt(names_.src, ".err"))).fileName();
+    r.defaultSuffix = QStringLiteral("err");
+    if (startInCwd_) r.directory = QDir::currentPath();
+    return r;
+}
+
+void MainWindow::saveMessageArea() {
+    std::optional<QString> chosen = dialogs_.saveFile(this, saveRequest());
+    if (!chosen) return;
+    saveErrorList(*chosen, Memo1->toPlainText());
+}
+
+void MainWindow::printMessageArea(QPrinter& printer) {
+    printErrorList(printer, errorListLines(Memo1->toPlainText()), Memo1->font());
+}
+
+}  // namespace orvex::gui

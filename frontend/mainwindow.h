@@ -1,0 +1,118 @@
+// The main window Form1 (Part 3.1) with its handlers, batch mode in its
+// creation (Part 3.2) and "Error Print" (Part 3.3).  It is the engine's
+// Host: appendLine goes to Memo1, listingOn/objectOn read the check boxes.
+#pragma once
+
+#include <exception>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <QWidget>
+
+#include "engine/engine.h"
+#include "frontend/assembly.h"
+#include "frontend/batch.h"
+#include "frontend/dialogs.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace orvex::gui {
+
+// The application's title: the window's caption and the error box's.
+inline constexpr const char* kTitle = "ORVEX";
+
+class MainWindow : public QWidget, public Host {
+    Q_OBJECT
+
+  public:
+    // Builds the window and runs FormCreate: the defaults, then batch mode
+    // over `params` when there are any (see batchResult()).
+    explicit MainWindow(Dialogs& dialogs, const std::vector<std::string>& params = {},
+                        QWidget* parent = nullptr);
+
+    // What batch mode did; finished() false when a file failed and the
+    // window is to open.  Without parameters: finished, status 0.
+    const BatchResult& batchResult() const { return batch_; }
+
+    // The handlers.  They throw what fails; the buttons reach them through
+    // guarded(), the application's default handler.
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+
+    // FileName's work after the dialog: take `path` as the source.
+    void chooseSource(const QString& path);
+
+    // The application's default error handler: shows what `failure` holds in
+    // the error box; the window goes on.
+    void showException(std::exception_ptr failure);
+
+    // Runs a handler under the default handler.
+    template <class F>
+    void guarded(F&& handler) {
+        try {
+            handler();
+        } catch (...) {
+            showException(std::current_exception());
+        }
+    }
+
+    bool fileSelected() const { return filesel_; }
+    int errorCount() const { return errcnt_; }
+    const FileNames& names() const { return names_; }
+
+    // Host
+    void appendLine(std::string_view text) override;
+    bool listingOn() override;
+    bool objectOn() override;
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    class Batch;
+
+    void buildControls();
+    void buildFonts();
+    void buildTabOrder();
+    void connectHandlers();
+    void formCreate(const std::vector<std::string>& params);
+
+    void showNames();
+    void takeNamesFromBoxes();
+    FileDialogRequest openRequest() const;
+    FileDialogRequest saveRequest() const;
+    void saveMessageArea();
+    void printMessageArea(QPrinter& printer);
+
+    Dialogs& dialogs_;
+    Assembly assembly_;
+    FileNames names_;  // srcname, lstname, objname
+    bool filesel_ = false;
+    bool startInCwd_ = false;
+    int errcnt_ = 0;
+    bool placed_ = false;
+    BatchResult batch_;
+
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLineEdit* SrcFileEdit = nullptr;
+    QLineEdit* LstFileEdit = nullptr;
+    QLineEdit* ObjFileEdit = nullptr;
+    QCheckBox* LstFileCB = nullptr;
+    QCheckBox* ObjFileCB = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+    QPushButton* Button3 = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+};
+
+}  // namespace orvex::gui
