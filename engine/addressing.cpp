@@ -10,20 +10,20 @@ namespace {
 // Addressing-mode codes returned by index().
 enum Mode {
     kNoMode = -1,
-    kZeroOffset = 0,   // ,R
-    kPostInc = 1,      // ,R+
-    kPostInc2 = 2,     // ,R++
-    kPreDec = 3,       // ,-R
-    kPreDec2 = 4,      // ,--R
-    kAccA = 5,         // A,R
-    kAccB = 6,         // B,R
-    kAccD = 7,         // D,R
-    kLongAddr = 8,     // >expr
-    kLongOffset = 9,   // >expr,R
-    kShortAddr = 10,   // <expr
-    kShortOffset = 11, // <expr,R
-    kAddr = 12,        // expr
-    kOffset = 13,      // expr,R
+    kZeroOffset = 0,    // ,R
+    kPostInc = 1,       // ,R+
+    kPostInc2 = 2,      // ,R++
+    kPreDec = 3,        // ,-R
+    kPreDec2 = 4,       // ,--R
+    kAccA = 5,          // A,R
+    kAccB = 6,          // B,R
+    kAccD = 7,          // D,R
+    kLongAddr = 8,      // >expr
+    kLongOffset = 9,    // >expr,R
+    kShortAddr = 10,    // <expr
+    kShortOffset = 11,  // <expr,R
+    kAddr = 12,         // expr
+    kOffset = 13,       // expr,R
 };
 
 // Positions in idxname.

@@ -73,8 +73,7 @@ void Engine::processLine() {
         if (found && pstype != kSet) {
             // A second definition is reported in pass 2, where the entry holds
             // the line on which pass 1 first defined the name.
-            if (pass == 2 && pstype != kEqu && symbols[symidx].line != lineno)
-                error(kErrRedefined);
+            if (pass == 2 && pstype != kEqu && symbols[symidx].line != lineno) error(kErrRedefined);
         } else if (pass == 1) {
             symbols.namecpy(symidx, lblbuf);
             Symbol& s = symbols[symidx];

@@ -96,8 +96,7 @@ uint16_t Engine::term() {
         ++pos;
         return uint8_t(d);
     }
-    case '*':
-        return loc;
+    case '*': return loc;
     default:
         error(kErrSyntax);
         if (c == '\0') --pos;  // a term never passes the end of the line

@@ -25,9 +25,7 @@ bool Engine::endOfOperand() {
 void Engine::operand(bool hasopc, int cls) {
     if (!hasopc) return;
     switch (cls) {
-    case kPseudo:
-        pseudo();
-        break;
+    case kPseudo: pseudo(); break;
 
     case kInherent:  // the row's bytes are the instruction; the rest is comment
         break;

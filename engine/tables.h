@@ -25,9 +25,11 @@ enum OperandClass : int8_t {
 };
 
 // Pseudo-operation type codes, held as the first "opcode" byte of their rows.
+// clang-format off
 enum PseudoType : uint8_t {
     kOrg = 1, kFcc, kFdb, kFcb, kEqu, kRmb, kSet, kSetdp, kPag, kEnd, kTtl, kNam, kSpc, kOpt,
 };
+// clang-format on
 
 struct Opcode {
     const char* name;  // lower case
