@@ -15,7 +15,7 @@
 namespace orvex::test {
 namespace {
 
-constexpr int NA = -1; // the mnemonic has no such mode
+constexpr int NA = -1;  // the mnemonic has no such mode
 
 // How the operand of the immediate, relative and register columns is formed.
 enum class Kind { None, Imm8, Imm16, Short, Long, Stack, Pair, Cc };
@@ -189,40 +189,26 @@ constexpr std::array kModes = {Mode::Imm, Mode::Dir, Mode::Idx, Mode::Ext,
 
 const char* modeName(Mode m) {
     switch (m) {
-    case Mode::Imm:
-        return "immediate";
-    case Mode::Dir:
-        return "direct";
-    case Mode::Idx:
-        return "indexed";
-    case Mode::Ext:
-        return "extended";
-    case Mode::Inh:
-        return "inherent";
-    case Mode::Rel:
-        return "relative";
-    case Mode::Reg:
-        return "register";
+    case Mode::Imm: return "immediate";
+    case Mode::Dir: return "direct";
+    case Mode::Idx: return "indexed";
+    case Mode::Ext: return "extended";
+    case Mode::Inh: return "inherent";
+    case Mode::Rel: return "relative";
+    case Mode::Reg: return "register";
     }
     return "?";
 }
 
 int opcodeOf(const OpRow& row, Mode m) {
     switch (m) {
-    case Mode::Imm:
-        return row.imm;
-    case Mode::Dir:
-        return row.dir;
-    case Mode::Idx:
-        return row.idx;
-    case Mode::Ext:
-        return row.ext;
-    case Mode::Inh:
-        return row.inh;
-    case Mode::Rel:
-        return row.rel;
-    case Mode::Reg:
-        return row.reg;
+    case Mode::Imm: return row.imm;
+    case Mode::Dir: return row.dir;
+    case Mode::Idx: return row.idx;
+    case Mode::Ext: return row.ext;
+    case Mode::Inh: return row.inh;
+    case Mode::Rel: return row.rel;
+    case Mode::Reg: return row.reg;
     }
     return NA;
 }
@@ -234,7 +220,7 @@ std::vector<uint8_t> opcodeBytes(int op) {
 
 // The instruction is assembled at $1000 with the direct page 0.
 constexpr int kOrigin = 0x1000;
-constexpr int kTarget = 0x1010; // branch target
+constexpr int kTarget = 0x1010;  // branch target
 
 struct Operand {
     std::string text;
@@ -250,16 +236,13 @@ Operand operandFor(const OpRow& row, Mode m) {
                 "#$1234", {0x12, 0x34}
             };
         return {"#$12", {0x12}};
-    case Mode::Dir:
-        return {"$20", {0x20}};
-    case Mode::Idx:
-        return {"5,X", {0x05}};
+    case Mode::Dir: return {"$20", {0x20}};
+    case Mode::Idx: return {"5,X", {0x05}};
     case Mode::Ext:
         return {
             "$1234", {0x12, 0x34}
         };
-    case Mode::Inh:
-        return {"", {}};
+    case Mode::Inh: return {"", {}};
     case Mode::Rel: {
         // The offset counts from the end of the instruction.
         int len = static_cast<int>(opcodeBytes(row.rel).size());
@@ -318,6 +301,19 @@ TEST(OpcodeMap, EveryMnemonicInEveryModeInAnyCase) {
                 EXPECT_TRUE(r.errors().empty()) << r.errors().front();
             }
         }
+    }
+}
+
+// Every indirect form takes the indexed opcode, extended indirect included.
+TEST(OpcodeMap, IndirectOperandsUseTheIndexedOpcode) {
+    for (const OpRow& row : kOpcodeMap) {
+        if (row.idx == NA) continue;
+        SCOPED_TRACE(std::string(row.name) + " [$1234]");
+        Result r = assembleText(sourceFor(row.name, "[$1234]"));
+        std::vector<uint8_t> expected = opcodeBytes(row.idx);
+        expected.insert(expected.end(), {0x9F, 0x12, 0x34});
+        EXPECT_EQ(hexBytes(r.lastCode), hexBytes(expected));
+        EXPECT_TRUE(r.errors().empty()) << r.errors().front();
     }
 }
 
@@ -386,6 +382,14 @@ TEST(OpcodeMap, NamesOutsideTheTableAreUnknown) {
     }
 }
 
+// A label alone has no mnemonic field: nothing is looked up and nothing reported.
+TEST(OpcodeMap, LabelWithoutMnemonicIsNoUnknownOpcode) {
+    Result r = assembleText(" ORG $1000\nHERE\n");
+    EXPECT_TRUE(r.lastCode.empty());
+    EXPECT_EQ(r.lastLoc, 0x1000);
+    EXPECT_TRUE(r.errors().empty()) << r.errors().front();
+}
+
 // psha and pula take no operand: what follows them is a comment.
 TEST(OpcodeMap, PshaAndPulaIgnoreTheRestOfTheLine) {
     Result r = assembleText(" PSHA B,X,Y\n");
@@ -396,5 +400,5 @@ TEST(OpcodeMap, PshaAndPulaIgnoreTheRestOfTheLine) {
     EXPECT_TRUE(r.errors().empty());
 }
 
-} // namespace
-} // namespace orvex::test
+}  // namespace
+}  // namespace orvex::test
