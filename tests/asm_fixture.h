@@ -43,4 +43,4 @@ inline int firstObjectAddress(const Result& r) {
     return std::stoi(r.object.substr(4, 4), nullptr, 16);
 }
 
-} // namespace orvex::test
+}  // namespace orvex::test
