@@ -142,10 +142,13 @@ void Engine::advance(bool hasopc) {
     loc = uint16_t(loc + step);
 
     if (!checkSizes) return;
+    uint16_t value = (pstype == kOrg || pstype == kEqu || pstype == kSet) ? val : 0;
     if (pass == 1) {
-        passSizes_.push_back(step);
-    } else if (sizesComparable_ && lineno <= passSizes_.size() && passSizes_[lineno - 1] != step) {
-        sizeMismatches.push_back(lineno);
+        passSizes_.push_back({step, value});
+    } else if (sizesComparable_ && lineno <= passSizes_.size()) {
+        const PassRecord& first = passSizes_[lineno - 1];
+        if (first.step != step) sizeMismatches.push_back(lineno);
+        if (first.value != value) sizesComparable_ = false;
     }
 }
 

@@ -87,7 +87,10 @@ class Engine {
     uint8_t recsum = 0;
 
     // Pass-agreement check: when on, pass 1 records every line's size and
-    // pass 2 compares, until a report makes addresses legitimately differ.
+    // pass 2 compares.  The comparison stops where the passes may rightly
+    // part: after "Forward reference label" or "Redefined label", or once an
+    // ORG, EQU or SET line yields another value than in pass 1 (a SET that
+    // uses its own label, say).
 #ifdef NDEBUG
     bool checkSizes = false;
 #else
@@ -150,7 +153,13 @@ class Engine {
     char at() const { return linebuf[pos]; }
 
     Host& host_;
-    std::vector<uint32_t> passSizes_;  // pass-1 advance of each line, when checkSizes
+    // What pass 1 saw of each line, when checkSizes: its advance of the
+    // location counter, and the value it gave an ORG, EQU or SET.
+    struct PassRecord {
+        uint16_t step;
+        uint16_t value;
+    };
+    std::vector<PassRecord> passSizes_;
     bool sizesComparable_ = true;
 };
 
