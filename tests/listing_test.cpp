@@ -31,7 +31,7 @@ TEST(Golden, DemoListingAndObject) {
 // S-record files: records joined across lines and broken at gaps, at 32
 // bytes and where the addresses run past $FFFF.
 TEST(Golden, ObjectFiles) {
-    for (const char* name : {"objects_gap", "objects_40", "objects_wrap"}) {
+    for (const char* name : {"srec_gap", "srec_split", "srec_wrap", "srec_back", "srec_empty"}) {
         SCOPED_TRACE(name);
         Result r = assembleText(data(std::string(name) + ".asm"));
         EXPECT_EQ(r.object, data(std::string(name) + ".s19"));

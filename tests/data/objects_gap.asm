@@ -1,5 +1,0 @@
- ORG $1000
- FCB 1,2,3
- FCB 4
- RMB 2
- FCB $AA,$55

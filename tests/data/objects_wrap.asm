@@ -1,3 +1,0 @@
- ORG $FFFE
- FCB 1,2,3,4
- FCB 5
