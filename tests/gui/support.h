@@ -1,0 +1,105 @@
+// Shared pieces of the window tests: dialogs that answer from a script, and
+// small file helpers.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <optional>
+
+#include <QByteArray>
+#include <QFile>
+#include <QList>
+#include <QPrinter>
+#include <QString>
+
+#include "frontend/dialogs.h"
+
+namespace orvex::gui::test {
+
+// A source with two faults (lines 3 and 4) and its outputs.
+inline const QByteArray kErrSource =
+    "        ORG $1000\r\nSTART   LDA #5\r\n        FOO\r\n        LDB UNDEF\r\n        BRA START\r\n"
+    "        END\r\n";
+inline const QByteArray kErrMessages =
+    "Line 3:error Unknown opcode\r\n"
+    "00003 1002                      FOO\r\n"
+    "Line 4:error Undefined label\r\n"
+    "00004 1002 F60000               LDB UNDEF\r\n"
+    "Total errors=2\r\n";
+inline const QByteArray kErrObject = "S10A10008605F6000020F94B\r\nS9030000FC\r\n";
+
+// A source without faults.
+inline const QByteArray kGoodSource = "        ORG $1000\r\nSTART   LDA #5\r\n        BRA START\r\n        END\r\n";
+inline const QByteArray kGoodObject = "S1071000860520FC41\r\nS9030000FC\r\n";
+
+// A zero divisor in line 3.
+inline const QByteArray kZeroSource = " ORG $100\r\n LDA #4\r\n LDA #4/0\r\n NOP\r\n";
+
+inline void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) qFatal("cannot write %s", qPrintable(path));
+    f.write(bytes);
+}
+
+inline QByteArray readFile(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return "<missing>";
+    return f.readAll();
+}
+
+struct Box {
+    QString caption, text;
+    bool critical = false;  // error box (critical icon) or plain box (no icon)
+};
+
+class FakeDialogs : public Dialogs {
+  public:
+    std::deque<std::optional<QString>> openAnswers, saveAnswers;
+    std::deque<PrintChoice> printAnswers;
+    QString printTo;  // the PDF file a "Print" answer sets the printer to
+    QList<FileDialogRequest> openRequests, saveRequests;
+    int printDialogs = 0;
+    bool printToFileTicked = false;  // how the printer came to the last dialog
+    QList<Box> boxes;
+    std::function<void(const Box&)> onBox;  // runs while a box is "open"
+
+    std::optional<QString> openFile(QWidget*, const FileDialogRequest& r) override {
+        openRequests << r;
+        return pop(openAnswers);
+    }
+    std::optional<QString> saveFile(QWidget*, const FileDialogRequest& r) override {
+        saveRequests << r;
+        return pop(saveAnswers);
+    }
+    PrintChoice print(QWidget*, QPrinter& printer) override {
+        ++printDialogs;
+        printToFileTicked = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
+        PrintChoice c = printAnswers.empty() ? PrintChoice::Cancel : printAnswers.front();
+        if (!printAnswers.empty()) printAnswers.pop_front();
+        if (c == PrintChoice::Print) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(printTo);
+        }
+        return c;
+    }
+    void errorBox(QWidget*, const QString& caption, const QString& text) override { box({caption, text, true}); }
+    void messageBox(QWidget*, const QString& caption, const QString& text) override {
+        box({caption, text, false});
+    }
+
+  private:
+    void box(const Box& b) {
+        boxes << b;
+        if (onBox) onBox(b);
+    }
+    static std::optional<QString> pop(std::deque<std::optional<QString>>& q) {
+        std::optional<QString> answer;
+        if (!q.empty()) {
+            answer = q.front();
+            q.pop_front();
+        }
+        return answer;
+    }
+};
+
+}  // namespace orvex::gui::test

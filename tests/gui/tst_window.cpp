@@ -1,0 +1,174 @@
+// The window itself (Part 3.1): controls, geometry, fonts, tab order, defaults.
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include "frontend/mainwindow.h"
+#include "support.h"
+
+using namespace orvex::gui;
+using namespace orvex::gui::test;
+
+class WindowTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void controls_data();
+    void controls();
+    void keepsPlacesOnResize();
+    void caption();
+    void outerGeometry();
+    void defaults();
+    void fonts();
+    void memo();
+    void tabOrder();
+};
+
+void WindowTest::controls_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("Label4") << "Label4" << "QLabel" << QRect(8, 24, 626, 19)
+                            << "ORVEX 6809 cross assembler ver1.42";
+    QTest::newRow("Label1") << "Label1" << "QLabel" << QRect(24, 80, 45, 12) << "ソース名";
+    QTest::newRow("SrcFileEdit") << "SrcFileEdit" << "QLineEdit" << QRect(104, 80, 305, 20) << "";
+    QTest::newRow("Button1") << "Button1" << "QPushButton" << QRect(512, 80, 75, 25) << "FileName";
+    QTest::newRow("Label2") << "Label2" << "QLabel" << QRect(24, 112, 40, 12) << "リスト名";
+    QTest::newRow("LstFileEdit") << "LstFileEdit" << "QLineEdit" << QRect(104, 112, 305, 20) << "";
+    QTest::newRow("LstFileCB") << "LstFileCB" << "QCheckBox" << QRect(416, 112, 65, 17) << "リスト有";
+    QTest::newRow("Button2") << "Button2" << "QPushButton" << QRect(512, 128, 75, 25) << "Assemble";
+    QTest::newRow("Label3") << "Label3" << "QLabel" << QRect(24, 144, 72, 12) << "オブジェクト名";
+    QTest::newRow("ObjFileEdit") << "ObjFileEdit" << "QLineEdit" << QRect(104, 144, 305, 20) << "";
+    QTest::newRow("ObjFileCB") << "ObjFileCB" << "QCheckBox" << QRect(416, 144, 97, 17) << "オブジェクト有";
+    QTest::newRow("Button3") << "Button3" << "QPushButton" << QRect(512, 176, 75, 25) << "Error Print";
+    QTest::newRow("Label5") << "Label5" << "QLabel" << QRect(32, 208, 101, 16) << "Error summery";
+    QTest::newRow("Memo1") << "Memo1" << "QPlainTextEdit" << QRect(32, 232, 569, 145) << "";
+}
+
+static QString captionOf(QWidget* w) {
+    if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text();
+    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
+    if (auto* m = qobject_cast<QPlainTextEdit*>(w)) return m->toPlainText();
+    return QStringLiteral("?");
+}
+
+void WindowTest::controls() {
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, caption);
+    FakeDialogs dialogs;
+    MainWindow w(dialogs);
+    auto* c = w.findChild<QWidget*>(name);
+    QVERIFY(c);
+    QCOMPARE(c->parentWidget(), &w);
+    QCOMPARE(QString::fromLatin1(c->metaObject()->className()), kind);
+    QCOMPARE(c->geometry(), geometry);
+    QCOMPARE(captionOf(c), caption);
+    QVERIFY(c->isEnabled());
+}
+
+void WindowTest::keepsPlacesOnResize() {
+    FakeDialogs dialogs;
+    MainWindow w(dialogs);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QHash<QString, QRect> before;
+    for (QWidget* c : w.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) before[c->objectName()] = c->geometry();
+    QCOMPARE(before.size(), 14);
+    w.resize(900, 700);
+    QCoreApplication::processEvents();
+    for (QWidget* c : w.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        QCOMPARE(c->geometry(), before[c->objectName()]);
+    w.resize(300, 200);  // resizable frame
+    QCoreApplication::processEvents();
+    QCOMPARE(w.size(), QSize(300, 200));
+}
+
+void WindowTest::caption() {
+    FakeDialogs dialogs;
+    MainWindow w(dialogs);
+    QCOMPARE(w.windowTitle(), QStringLiteral("ORVEX"));
+    QCOMPARE(w.objectName(), QStringLiteral("Form1"));
+}
+
+void WindowTest::outerGeometry() {
+    FakeDialogs dialogs;
+    MainWindow w(dialogs);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.frameGeometry(), QRect(208, 107, 648, 429));
+}
+
+void WindowTest::defaults() {
+    FakeDialogs dialogs;
+    MainWindow w(dialogs);
+    QVERIFY(w.findChild<QCheckBox*>("LstFileCB")->isChecked());
+    QVERIFY(w.findChild<QCheckBox*>("ObjFileCB")->isChecked());
+    QVERIFY(!w.fileSelected());
+    QVERIFY(w.batchResult().finished());
+    QCOMPARE(w.batchResult().status, 0);
+    QVERIFY(dialogs.boxes.isEmpty());
+    for (const char* edit : {"SrcFileEdit", "LstFileEdit", "ObjFileEdit"}) {
+        QVERIFY(w.findChild<QLineEdit*>(edit)->text().isEmpty());
+        QVERIFY(!w.findChild<QLineEdit*>(edit)->isReadOnly());
+    }
+    QVERIFY(w.findChild<QPlainTextEdit*>("Memo1")->toPlainText().isEmpty());
+    QCOMPARE(w.palette().color(QPalette::Window), w.palette().color(QPalette::Button));
+}
+
+void WindowTest::fonts() {
+    FakeDialogs dialogs;
+    MainWindow w(dialogs);
+    QCOMPARE(w.font().pixelSize(), 12);
+    QCOMPARE(w.findChild<QLabel*>("Label4")->font().pixelSize(), 19);
+    QCOMPARE(w.findChild<QLabel*>("Label5")->font().pixelSize(), 16);
+    QCOMPARE(w.findChild<QLabel*>("Label1")->font().pixelSize(), 12);
+    const QFont memo = w.findChild<QPlainTextEdit*>("Memo1")->font();
+    QCOMPARE(memo.pixelSize(), 12);
+    QVERIFY(memo.fixedPitch());
+    // IPAGothic is "dual" width to fontconfig (half- and full-width), so
+    // QFontInfo does not call it fixed: measure the half-width characters.
+    const QFontMetrics fm(memo);
+    QCOMPARE(fm.horizontalAdvance("iiii"), fm.horizontalAdvance("WWWW"));
+    QCOMPARE(fm.horizontalAdvance("...."), fm.horizontalAdvance("0000"));
+    if (QFontDatabase::families().contains("IPAGothic")) {
+        QCOMPARE(memo.family(), QStringLiteral("IPAGothic"));
+        QCOMPARE(w.font().family(), QStringLiteral("IPAPGothic"));
+    }
+}
+
+void WindowTest::memo() {
+    FakeDialogs dialogs;
+    MainWindow w(dialogs);
+    auto* m = w.findChild<QPlainTextEdit*>("Memo1");
+    QCOMPARE(m->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    QCOMPARE(m->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(m->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QVERIFY(!m->isReadOnly());
+}
+
+void WindowTest::tabOrder() {
+    FakeDialogs dialogs;
+    MainWindow w(dialogs);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    const QStringList order = {"Button1",     "Memo1",       "Button2",   "Button3",  "SrcFileEdit",
+                               "LstFileEdit", "ObjFileEdit", "LstFileCB", "ObjFileCB", "Button1"};
+    w.findChild<QWidget*>(order[0])->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget()->objectName(), order[0]);
+    for (int i = 1; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), order[i]);
+    }
+}
+
+QTEST_MAIN(WindowTest)
+#include "tst_window.moc"
