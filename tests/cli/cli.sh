@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# orvex-asm as a shell or a Makefile uses it: outputs, diagnostics, options
+# and exit statuses.
+set -u
+ASM=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 2
+
+pass=0
+fail=0
+check() {  # check NAME COMMAND...: the command must succeed
+    local name=$1
+    shift
+    if "$@"; then
+        pass=$((pass + 1))
+    else
+        fail=$((fail + 1))
+        echo "FAIL: $name"
+    fi
+}
+run() {  # run ARGS...: sets status, out, err
+    "$ASM" "$@" >out.txt 2>err.txt
+    status=$?
+    out=$(cat out.txt)
+    err=$(cat err.txt)
+}
+
+# --- a clean source: outputs beside it, named by the extension rule --------
+mkdir -p rel.2
+printf ' ORG $100\n NOP\n' >rel.2/prog
+run rel.2/prog
+check "clean: exit 0" test "$status" -eq 0
+check "clean: listing beside the source" test -f rel.2/prog.lst
+check "clean: object beside the source" test -f rel.2/prog.s19
+check "clean: S-records with CR LF" cmp -s rel.2/prog.s19 <(printf 'S104010012E8\r\nS9030000FC\r\n')
+check "clean: nothing on stderr" test -z "$err"
+check "clean: says where the outputs went" grep -q 'rel.2/prog.lst' out.txt
+check "clean: listing line" grep -q $'^00002 0100 12            NOP\r$' rel.2/prog.lst
+
+printf ' NOP\n' >two.dots.asm
+run two.dots.asm
+check "extension replaced" test -f two.dots.lst -a -f two.dots.s19
+
+# --- errors: one diagnostic per report, then the source line, then the total
+cat >bad.asm <<'EOF'
+ ORG $1000
+ LDA #300
+X NOP
+X FOO
+EOF
+run bad.asm
+check "errors: exit 1" test "$status" -eq 1
+expected_err="bad.asm:2: error: Value out of range
+ LDA #300
+bad.asm:4: error: Redefined label
+X FOO
+bad.asm:4: error: Unknown opcode
+X FOO
+bad.asm: Total errors=3"
+check "errors: stderr lines" test "$err" = "$expected_err"
+check "errors: outputs still written" grep -q '^Total errors=3' bad.lst
+
+# -e writes the message area, CR LF, as the window saves it
+run -q -e bad.err bad.asm
+check "-e: exit 1" test "$status" -eq 1
+check "-q: nothing on stdout" test -z "$out"
+printf 'Line 2:error Value out of range\r\n00002 1000 862C          LDA #300\r\nLine 4:error Redefined label\r\nLine 4:error Unknown opcode\r\n00004 1003              X FOO\r\nTotal errors=3\r\n' >bad.expected
+check "-e: exact bytes" cmp -s bad.err bad.expected
+
+# --- options -----------------------------------------------------------------
+printf ' NOP\n' >opt.asm
+run -l out/listing.txt -o obj.hex opt.asm
+check "-l into a missing folder: exit 2" test "$status" -eq 2
+check "-l into a missing folder: names the file" grep -q 'out/listing.txt' err.txt
+check "-l into a missing folder: no object left" test ! -e obj.hex
+mkdir out
+run -l out/listing.txt -o obj.hex opt.asm
+check "-l -o: exit 0" test "$status" -eq 0
+check "-l -o: listing" test -f out/listing.txt
+check "-l -o: object" cmp -s obj.hex <(printf 'S104000012E9\r\nS9030000FC\r\n')
+check "-l -o: no default names" test ! -e opt.lst -a ! -e opt.s19
+
+echo keep >opt.lst
+run --no-listing --no-object opt.asm
+check "--no-listing: exit 0" test "$status" -eq 0
+check "--no-listing: existing listing untouched" test "$(cat opt.lst)" = keep
+check "--no-object: no object" test ! -e opt.s19
+
+run
+check "no source: usage error" test "$status" -eq 2
+run --bogus opt.asm
+check "unknown option: usage error" test "$status" -eq 2
+run -l x.lst opt.asm two.dots.asm
+check "-l with two sources: usage error" test "$status" -eq 2
+run -h
+check "--help: exit 0" test "$status" -eq 0
+check "--help: usage" grep -q 'usage: orvex-asm' out.txt
+run --version
+check "--version: exit 0" test "$status" -eq 0
+
+# --- several sources: the worst status wins ---------------------------------
+run opt.asm bad.asm two.dots.asm
+check "several: exit 1" test "$status" -eq 1
+check "several: all assembled" test -f two.dots.s19 -a -f opt.s19
+
+# --- a zero divisor abandons the run and leaves no outputs ------------------
+printf ' NOP\n LDA #4/0\n' >zero.asm
+run zero.asm
+check "zero divisor: exit 2" test "$status" -eq 2
+check "zero divisor: names file and line" grep -q 'zero.asm:2:' err.txt
+check "zero divisor: no listing left" test ! -e zero.lst
+check "zero divisor: no object left" test ! -e zero.s19
+# ...but a divisor that is zero only until its symbol is defined is fine
+printf ' FDB 100/FOUR\nFOUR EQU 4\n' >fwd.asm
+run fwd.asm
+check "forward divisor: exit 0" test "$status" -eq 0
+check "forward divisor: value" grep -q '^S10500000019E1' fwd.s19
+
+# --- a missing source -------------------------------------------------------
+run nosuch.asm
+check "missing source: exit 2" test "$status" -eq 2
+check "missing source: names it" grep -q 'nosuch.asm' err.txt
+check "missing source: reason" grep -qi 'no such file' err.txt
+check "missing source: creates nothing" test ! -e nosuch.lst -a ! -e nosuch.s19
+
+# --- a source saved with LF line ends assembles line by line ----------------
+printf ' ORG $10\n FCB 1\n FCB 2\n' >lf.asm
+run lf.asm
+check "LF source: lines" grep -q $'^00003 0011 02            FCB 2\r$' lf.lst
+
+echo "$pass passed, $fail failed"
+[ "$fail" -eq 0 ]
