@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/engine.h"
@@ -124,6 +125,22 @@ Options parse(int argc, char** argv) {
 
 enum Outcome { kClean = 0, kErrors = 1, kAbandoned = 2 };
 
+// Removes an output that an abandoned run left half written, so that it
+// cannot be taken for a good one.  Only a regular file is removed: a device
+// named as the output (/dev/full, /dev/null, a terminal) or a FIFO is left
+// alone, which matters when the run has root's rights; through a link the
+// file it reaches is emptied and the link kept.
+void discardOutput(const std::string& name) {
+    struct stat st;
+    if (::lstat(name.c_str(), &st) != 0) return;
+    if (S_ISREG(st.st_mode)) {
+        ::unlink(name.c_str());
+    } else if (S_ISLNK(st.st_mode) && ::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        // Should emptying fail, nothing more can be done.
+        [[maybe_unused]] int ignored = ::truncate(name.c_str(), 0);
+    }
+}
+
 Outcome assembleOne(const Options& opt, const std::string& src, CliHost& host) {
     const bool lstOn = !opt.noListing, objOn = !opt.noObject;
     const std::string lstname = opt.listing.empty() ? changeExt(src, ".lst") : opt.listing;
@@ -154,11 +171,20 @@ Outcome assembleOne(const Options& opt, const std::string& src, CliHost& host) {
         objfile.close();
     } catch (const std::exception& e) {
         // No half-written S-record file may be taken for a good one.
-        try { srcfile.close(); } catch (...) {}
-        try { lstfile.close(); } catch (...) {}
-        try { objfile.close(); } catch (...) {}
-        if (lstMade) ::unlink(lstname.c_str());
-        if (objMade) ::unlink(objname.c_str());
+        try {
+            srcfile.close();
+        } catch (...) {
+        }
+        try {
+            lstfile.close();
+        } catch (...) {
+        }
+        try {
+            objfile.close();
+        } catch (...) {
+        }
+        if (lstMade) discardOutput(lstname);
+        if (objMade) discardOutput(objname);
         if (const auto* zero = dynamic_cast<const ZeroDivisor*>(&e))
             std::fprintf(stderr, "%s:%u: fatal: zero divisor; assembly abandoned\n", src.c_str(),
                          zero->line());

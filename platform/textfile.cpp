@@ -1,10 +1,14 @@
 #include "textfile.h"
 
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace orvex {
 
@@ -13,12 +17,31 @@ namespace {
 constexpr unsigned char kCtrlZ = 0x1A;
 constexpr std::size_t kReadChunk = 1 << 16;
 
-[[noreturn]] void fail(const std::string& name, int err) { throw IoError(name, std::strerror(err)); }
+[[noreturn]] void fail(const std::string& name, int err) {
+    throw IoError(name, std::strerror(err));
+}
+
+// First CR, LF or Ctrl-Z in [p, end), or end.  Source lines are short, but
+// every byte of the source passes here twice, so sixteen are tested at once.
+const unsigned char* lineEnd(const unsigned char* p, const unsigned char* end) {
+#ifdef __SSE2__
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), eot = _mm_set1_epi8(kCtrlZ);
+    for (; end - p >= 16; p += 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)),
+                                   _mm_cmpeq_epi8(v, eot));
+        if (int mask = _mm_movemask_epi8(hit)) return p + std::countr_zero(unsigned(mask));
+    }
+#endif
+    while (p < end && *p != '\r' && *p != '\n' && *p != kCtrlZ) ++p;
+    return p;
+}
 
 }  // namespace
 
 IoError::IoError(std::string file, std::string reason)
-    : std::runtime_error(file + ": " + reason), file_(std::move(file)), reason_(std::move(reason)) {}
+    : std::runtime_error(file + ": " + reason), file_(std::move(file)), reason_(std::move(reason)) {
+}
 
 // ---------------------------------------------------------------- reading
 
@@ -40,6 +63,12 @@ void TextReader::open(const std::string& path) {
     if (S_ISDIR(st.st_mode)) {
         ::close(fd);
         fail(path, EISDIR);
+    }
+    // Both passes read the source from its start: a pipe or socket, which
+    // cannot go back, is refused before any output is made.
+    if (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) || ::lseek(fd, 0, SEEK_CUR) < 0) {
+        ::close(fd);
+        throw IoError(path, "not a file that can be read twice (a pipe cannot)");
     }
     fd_ = fd;
     own_.resize(kReadChunk);
@@ -91,8 +120,7 @@ std::size_t TextReader::readLine(char* out) {
         // Scan the buffered run for the next line end or Ctrl-Z in one go.
         const unsigned char* start = buf_ + at_;
         const unsigned char* end = buf_ + len_;
-        const unsigned char* p = start;
-        while (p < end && *p != '\r' && *p != '\n' && *p != kCtrlZ) ++p;
+        const unsigned char* p = lineEnd(start, end);
         std::size_t run = static_cast<std::size_t>(p - start);
         if (n < kMaxLine) {
             std::size_t take = run < kMaxLine - n ? run : kMaxLine - n;
