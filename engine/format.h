@@ -24,20 +24,21 @@ class Line {
         return *this;
     }
     Line& blanks(std::size_t n) {
-        while (n--) add(' ');
+        if (n > kCap - len_) n = kCap - len_;
+        std::memset(buf_ + len_, ' ', n);
+        len_ += n;
         return *this;
     }
     // "%d" for width 1, "%5.5d" for width 5: at least `width` digits, leading zeros.
     Line& dec(uint64_t v, int width = 1) {
-        char tmp[24];
-        int n = 0;
+        char tmp[kDigits];
+        char* end = tmp + kDigits;
+        char* p = end;
         do {
-            tmp[n++] = char('0' + v % 10);
+            *--p = char('0' + v % 10);
             v /= 10;
         } while (v);
-        while (n < width) tmp[n++] = '0';
-        while (n) add(tmp[--n]);
-        return *this;
+        return padded(p, end, width);
     }
     Line& sdec(int64_t v) {
         if (v < 0) {
@@ -48,15 +49,14 @@ class Line {
     }
     // "%4.4X", "%2.2X", "%1X": upper-case hexadecimal, at least `width` digits.
     Line& hex(uint32_t v, int width) {
-        char tmp[8];
-        int n = 0;
+        char tmp[kDigits];
+        char* end = tmp + kDigits;
+        char* p = end;
         do {
-            tmp[n++] = "0123456789ABCDEF"[v & 15];
+            *--p = "0123456789ABCDEF"[v & 15];
             v >>= 4;
         } while (v);
-        while (n < width) tmp[n++] = '0';
-        while (n) add(tmp[--n]);
-        return *this;
+        return padded(p, end, width);
     }
     // "%-8s"
     Line& left(std::string_view s, std::size_t width) {
@@ -68,6 +68,20 @@ class Line {
     void clear() { len_ = 0; }
 
   private:
+    static constexpr int kDigits = 24;  // more than any 64-bit number and any width used
+
+    // Adds the digits [p, end) of a number behind leading zeros up to `width`.
+    Line& padded(char* p, char* end, int width) {
+        std::size_t n = std::size_t(end - p);
+        if (width > 0 && std::size_t(width) > n) {
+            std::size_t zeros = std::size_t(width) - n;
+            if (zeros > kCap - len_) zeros = kCap - len_;
+            std::memset(buf_ + len_, '0', zeros);
+            len_ += zeros;
+        }
+        return add(std::string_view(p, n));
+    }
+
     char buf_[kCap];
     std::size_t len_ = 0;
 };

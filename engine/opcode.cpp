@@ -1,7 +1,6 @@
 // Looking a mnemonic up in the instruction table.
-#include <algorithm>
 #include <array>
-#include <cstring>
+#include <cstdint>
 
 #include "engine/engine.h"
 
@@ -9,12 +8,17 @@ namespace orvex {
 
 namespace {
 
-// The table sorted by packed name, built at compile time: a lookup is a
-// binary search over integers and finds exactly the row that a scan in row
-// order finds, since no mnemonic occurs twice.
-struct KeyRow {
+// An open-addressed hash index over the table, built at compile time: a
+// lookup packs the mnemonic into one integer and usually settles with one
+// probe.  It finds exactly the row that a scan in row order finds, since no
+// mnemonic occurs twice.
+constexpr int kIndexBits = 9;
+constexpr std::size_t kIndexSize = std::size_t(1) << kIndexBits;
+static_assert(kIndexSize >= 2 * kOpcodeRows, "the index stays at most half full");
+
+struct IndexEntry {
     uint64_t key;
-    int row;
+    int16_t row;  // -1 marks an empty entry
 };
 
 constexpr uint64_t packName(const char* s) {
@@ -23,27 +27,38 @@ constexpr uint64_t packName(const char* s) {
     return key;
 }
 
-constexpr std::array<KeyRow, kOpcodeRows> buildIndex() {
-    std::array<KeyRow, kOpcodeRows> index{};
-    for (int row = 0; row < kOpcodeRows; ++row) index[row] = {packName(opctable[row].name), row};
-    std::sort(index.begin(), index.end(), [](const KeyRow& a, const KeyRow& b) { return a.key < b.key; });
+constexpr std::size_t slotOf(uint64_t key) {
+    return std::size_t((key * 0x9E3779B97F4A7C15ULL) >> (64 - kIndexBits));
+}
+
+constexpr std::array<IndexEntry, kIndexSize> buildIndex() {
+    std::array<IndexEntry, kIndexSize> index{};
+    for (IndexEntry& e : index) e = {0, -1};
+    for (int row = 0; row < kOpcodeRows; ++row) {
+        uint64_t key = packName(opctable[row].name);
+        std::size_t i = slotOf(key);
+        while (index[i].row >= 0) i = (i + 1) & (kIndexSize - 1);
+        index[i] = {key, int16_t(row)};
+    }
     return index;
 }
 
-}  // namespace
-
 constexpr auto opcodeIndex = buildIndex();
+
+}  // namespace
 
 int Engine::srchopc() {
     pstype = 0;
     codelen = 0;
-    // No mnemonic is longer than 5 characters.
-    if (std::strlen(opcbuf) > 5) return kUnknown;
-    uint64_t key = packName(opcbuf);
-    auto it = std::lower_bound(opcodeIndex.begin(), opcodeIndex.end(), key,
-                               [](const KeyRow& r, uint64_t k) { return r.key < k; });
-    if (it == opcodeIndex.end() || it->key != key) return kUnknown;
-    const Opcode& op = opctable[it->row];
+    static_assert(sizeof opcbuf >= 8);
+    uint64_t key = bufferKey(opcbuf);
+    // No mnemonic is longer than 5 characters: a longer field (also one of
+    // more than 8, whose key has no NUL) has a character in bytes 5 to 7.
+    if (key >> 40) return kUnknown;
+    std::size_t i = slotOf(key);
+    while (opcodeIndex[i].row >= 0 && opcodeIndex[i].key != key) i = (i + 1) & (kIndexSize - 1);
+    if (opcodeIndex[i].row < 0) return kUnknown;
+    const Opcode& op = opctable[opcodeIndex[i].row];
     code[0] = op.byte1;
     code[1] = op.byte2;
     codelen = op.count;

@@ -1,15 +1,16 @@
-#include "engine/engine.h"
 #include "engine/symbols.h"
+#include "engine/engine.h"
+
+#include <bit>
 
 namespace orvex {
 
 namespace {
 
-uint64_t mix(uint64_t key) {
-    key ^= key >> 33;
-    key *= 0xff51afd7ed558ccdULL;
-    key ^= key >> 33;
-    return key;
+// Fibonacci hashing: the high bits of the product depend on every
+// character of the key; they pick the entry.
+inline std::size_t mix(uint64_t key, int shift) {
+    return std::size_t((key * 0x9E3779B97F4A7C15ULL) >> shift);
 }
 
 }  // namespace
@@ -17,30 +18,32 @@ uint64_t mix(uint64_t key) {
 void SymbolTable::clear() {
     slots_.assign(1, Symbol{});
     count_ = 0;
-    keys_.assign(256, 0);
-    index_.assign(256, 0);
+    resize(256);
 }
 
-int SymbolTable::find(const char* name) const {
-    uint64_t key = nameKey(name);
-    std::size_t mask = keys_.size() - 1;
-    for (std::size_t i = mix(key) & mask;; i = (i + 1) & mask) {
-        if (index_[i] == 0) return -1;
-        if (keys_[i] == key) return index_[i] - 1;
+void SymbolTable::resize(std::size_t capacity) {
+    index_.assign(capacity, Entry{0, 0});
+    mask_ = capacity - 1;
+    shift_ = 64 - std::countr_zero(capacity);
+}
+
+int SymbolTable::findKey(uint64_t key) const {
+    for (std::size_t i = mix(key, shift_);; i = (i + 1) & mask_) {
+        const Entry& e = index_[i];
+        if (e.slot == 0) return -1;
+        if (e.key == key) return e.slot - 1;
     }
+}
+
+void SymbolTable::insert(uint64_t key, int slot) {
+    std::size_t i = mix(key, shift_);
+    while (index_[i].slot != 0) i = (i + 1) & mask_;
+    index_[i] = Entry{key, slot + 1};
 }
 
 void SymbolTable::grow() {
-    std::size_t cap = keys_.size() * 2;
-    keys_.assign(cap, 0);
-    index_.assign(cap, 0);
-    for (int slot = 0; slot < count_; ++slot) {
-        uint64_t key = nameKey(slots_[slot].name);
-        std::size_t i = mix(key) & (cap - 1);
-        while (index_[i] != 0) i = (i + 1) & (cap - 1);
-        keys_[i] = key;
-        index_[i] = slot + 1;
-    }
+    resize(index_.size() * 2);
+    for (int slot = 0; slot < count_; ++slot) insert(nameKey(slots_[slot].name), slot);
 }
 
 void SymbolTable::namecpy(int slot, const char* name) {
@@ -52,22 +55,17 @@ void SymbolTable::namecpy(int slot, const char* name) {
     if (slot != count_) return;  // a named slot keeps its place and index entry
     ++count_;
     slots_.push_back(Symbol{});
-    if (std::size_t(count_) * 2 > keys_.size()) {
+    if (std::size_t(count_) * 2 > index_.size())
         grow();
-        return;
-    }
-    uint64_t key = nameKey(slots_[slot].name);
-    std::size_t mask = keys_.size() - 1;
-    std::size_t i = mix(key) & mask;
-    while (index_[i] != 0) i = (i + 1) & mask;
-    keys_[i] = key;
-    index_[i] = slot + 1;
+    else
+        insert(nameKey(slots_[slot].name), slot);
 }
 
 // Looks up the name in lblbuf.  Found: symidx is its slot.  Missing: symidx
 // is the free slot, emptied so that nothing of an earlier use shows through.
 bool Engine::srchlabel() {
-    int slot = symbols.find(lblbuf);
+    static_assert(sizeof lblbuf >= 8);
+    int slot = symbols.findKey(bufferKey(lblbuf));
     if (slot >= 0) {
         symidx = slot;
         return true;

@@ -8,6 +8,7 @@
 // copied in.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -28,6 +29,19 @@ inline uint64_t nameKey(const char* name) {
     return key;
 }
 
+// The same key read from a buffer of at least 8 readable bytes (a scanning
+// buffer): one load, then the bytes from the first NUL on are cleared.
+inline uint64_t bufferKey(const char* buffer) {
+    uint64_t v;
+    std::memcpy(&v, buffer, 8);
+    if constexpr (std::endian::native != std::endian::little) return nameKey(buffer);
+    // Lowest byte that is zero: exact for the first zero, whatever follows it.
+    uint64_t zero = (v - 0x0101010101010101ULL) & ~v & 0x8080808080808080ULL;
+    if (zero == 0) return v;
+    int bits = std::countr_zero(zero) & ~7;
+    return v & ((uint64_t(1) << bits) - 1);
+}
+
 class SymbolTable {
   public:
     SymbolTable() { clear(); }
@@ -35,7 +49,9 @@ class SymbolTable {
     // Empties the table at the start of a run.
     void clear();
     // Slot of `name`, or -1.
-    int find(const char* name) const;
+    int find(const char* name) const { return findKey(nameKey(name)); }
+    // Slot of the name packed into `key` (nameKey, bufferKey), or -1.
+    int findKey(uint64_t key) const;
     // Slot that a new name would take.
     int freeSlot() const { return count_; }
     // Copies `name` into `slot`; naming the free slot adds it to the table.
@@ -51,9 +67,17 @@ class SymbolTable {
 
     std::vector<Symbol> slots_;  // count_ named slots and the free one
     int count_ = 0;
-    // Open addressing, power-of-two capacity; entries are slot + 1, 0 is empty.
-    std::vector<uint64_t> keys_;
-    std::vector<int32_t> index_;
+    // Open addressing, power-of-two capacity, at most half full.  Key and
+    // slot sit side by side so that a probe touches one cache line.
+    struct Entry {
+        uint64_t key;
+        int32_t slot;  // slot + 1; 0 marks an empty entry
+    };
+    void insert(uint64_t key, int slot);
+    void resize(std::size_t capacity);
+    std::vector<Entry> index_;
+    std::size_t mask_ = 0;
+    int shift_ = 64;
 };
 
 }  // namespace orvex
