@@ -26,9 +26,7 @@ class SilentHost : public Host {
     bool objectOn() override { return true; }
 };
 
-[[noreturn]] void violated() {
-    __builtin_trap();
-}
+[[noreturn]] void violated() { __builtin_trap(); }
 
 void require(bool ok) {
     if (!ok) violated();
@@ -54,7 +52,7 @@ std::vector<std::string_view> splitCrLf(std::string_view text) {
     std::vector<std::string_view> lines;
     while (!text.empty()) {
         std::size_t end = text.find("\r\n");
-        require(end != std::string_view::npos); // every output line ends with CR LF
+        require(end != std::string_view::npos);  // every output line ends with CR LF
         lines.push_back(text.substr(0, end));
         text.remove_prefix(end + 2);
     }
@@ -64,7 +62,7 @@ std::vector<std::string_view> splitCrLf(std::string_view text) {
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1; // the outputs use upper case only
+    return -1;  // the outputs use upper case only
 }
 
 int hexByte(std::string_view s, std::size_t at) {
@@ -83,9 +81,7 @@ void fieldBytes(std::string_view field, std::vector<uint8_t>& out) {
     for (; i < 12; ++i) require(field[i] == ' ');
 }
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Checks the listing and returns the object bytes it shows, in order.
 std::vector<uint8_t> checkListing(std::string_view listing, uint64_t lines) {
@@ -108,7 +104,7 @@ std::vector<uint8_t> checkListing(std::string_view listing, uint64_t lines) {
             lineBytes = 0;
             continuations = 0;
             require(l.size() >= digits + 19);
-            if (hexDigit(l[digits + 1]) >= 0) { // source form: address and hex field
+            if (hexDigit(l[digits + 1]) >= 0) {  // source form: address and hex field
                 require(l[digits + 5] == ' ');
                 std::size_t before = bytes.size();
                 fieldBytes(l.substr(digits + 6, 12), bytes);
@@ -154,7 +150,7 @@ std::vector<uint8_t> checkObject(std::string_view object) {
     return bytes;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -173,7 +169,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     try {
         engine.assemble();
     } catch (const ZeroDivisor&) {
-        return 0; // a legitimate abandon: nothing to check
+        return 0;  // a legitimate abandon: nothing to check
     }
     lst.close();
     obj.close();

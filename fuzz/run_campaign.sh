@@ -4,7 +4,8 @@
 # The growing corpus lives in build-fuzz/campaign-corpus (seeded from
 # fuzz/corpus, the test sources and the examples); crashes land in
 # build-fuzz/artifacts and the log in build-fuzz/campaign.log.  WORKERS
-# defaults to 1 since the machine is shared; 2 uses both cores.
+# defaults to 1 since the machine is shared; 2 uses both cores.  A finding
+# does not stop the campaign.
 # A finding: minimize it (fuzz_assemble -minimize_crash=1 -runs=10000 FILE),
 # then add it to fuzz/regressions/.
 set -euo pipefail
@@ -21,11 +22,9 @@ cp -n "$top"/fuzz/corpus/* "$corpus"/ 2>/dev/null || true
 for f in "$top"/tests/data/*.asm "$top"/examples/*.asm; do
   if [ -f "$f" ]; then cp -n "$f" "$corpus/$(basename "$(dirname "$f")")-$(basename "$f")"; fi
 done
-# Several workers each write build-fuzz/fuzz-N.log beside the summary log.
-parallel=()
-if [ "$workers" -gt 1 ]; then parallel=(-jobs="$workers" -workers="$workers"); fi
+# Fork mode: WORKERS processes, and a finding is saved and the campaign goes on.
 cd "$build"
 exec "$build/fuzz/fuzz_assemble" "$corpus" "$top/fuzz/regressions" \
   -dict="$top/fuzz/orvex.dict" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
-  -max_total_time="$seconds" -print_final_stats=1 \
-  -artifact_prefix="$build/artifacts/" "${parallel[@]}" >"$build/campaign.log" 2>&1
+  -max_total_time="$seconds" -print_final_stats=1 -fork="$workers" -ignore_crashes=1 \
+  -artifact_prefix="$build/artifacts/" >"$build/campaign.log" 2>&1
