@@ -1,15 +1,17 @@
 #include "frontend/mainwindow.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -29,7 +31,7 @@ std::string toLocal(const QString& name) { return QFile::encodeName(name).toStdS
 
 // A source line as text: UTF-8 when it is valid UTF-8, else one character a byte.
 QString decodeLine(std::string_view bytes) {
-    QStringDecoder utf8(QStringDecoder::Utf8);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
     QString text = utf8(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
     if (utf8.hasError()) text = QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
     return text;
@@ -41,6 +43,16 @@ W* place(QWidget* parent, const char* name, int left, int top, int width, int he
     w->setObjectName(QString::fromLatin1(name));
     w->setGeometry(left, top, width, height);
     return w;
+}
+
+// The substitute typeface is wider than the original's: a caption that would
+// not fit its control's fixed width is drawn condensed instead of cut off.
+void fitCaption(QLabel* label) {
+    QFont font = label->font();
+    const int wide = QFontMetrics(font).horizontalAdvance(label->text());
+    if (wide <= label->width()) return;
+    font.setStretch(std::max(50, label->width() * 100 / wide));
+    label->setFont(font);
 }
 
 }  // namespace
@@ -124,6 +136,7 @@ void MainWindow::buildFonts() {
     Label4->setFont(proportionalFont(19));
     Label5->setFont(proportionalFont(16));
     Memo1->setFont(fixedFont(12));
+    for (QLabel* label : {Label1, Label2, Label3, Label4, Label5}) fitCaption(label);
 }
 
 void MainWindow::buildTabOrder() {
@@ -225,6 +238,7 @@ void MainWindow::appendLine(std::string_view text) {
     cursor.movePosition(QTextCursor::End);
     if (!cursor.block().text().isEmpty()) cursor.insertText(QStringLiteral("\n"));
     cursor.insertText(decodeLine(text) + u'\n');
+    Memo1->moveCursor(QTextCursor::End);  // the caret follows, and the view with it
 }
 
 bool MainWindow::listingOn() { return LstFileCB->isChecked(); }

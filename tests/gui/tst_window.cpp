@@ -27,6 +27,9 @@ class WindowTest : public QObject {
     void fonts();
     void memo();
     void tabOrder();
+    void captionsFit();
+    void appendLine_data();
+    void appendLine();
 };
 
 void WindowTest::controls_data() {
@@ -168,6 +171,44 @@ void WindowTest::tabOrder() {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget()->objectName(), order[i]);
     }
+}
+
+void WindowTest::captionsFit() {
+    // The substitute typeface is condensed where a caption would be cut off.
+    FakeDialogs dialogs;
+    MainWindow w(dialogs);
+    for (QLabel* l : w.findChildren<QLabel*>()) {
+        const int wide = QFontMetrics(l->font()).horizontalAdvance(l->text());
+        QVERIFY2(wide <= l->width() + 1, qPrintable(l->objectName() + ": " + QString::number(wide)));
+    }
+}
+
+void WindowTest::appendLine_data() {
+    QTest::addColumn<QString>("before");  // what the user left in the message area
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("empty area") << "" << QByteArray("Total errors=0") << "Total errors=0\n";
+    QTest::newRow("after a line end") << "note\n" << QByteArray("X") << "note\nX\n";
+    QTest::newRow("open line closed first") << "note" << QByteArray("X") << "note\nX\n";
+    QTest::newRow("utf-8 source line") << "" << QByteArray("* \xe3\x83\x86\xe3\x82\xb9\xe3\x83\x88") << "* テスト\n";
+    QTest::newRow("latin-1 source line") << "" << QByteArray("* caf\xe9") << "* café\n";
+}
+
+void WindowTest::appendLine() {
+    QFETCH(QString, before);
+    QFETCH(QByteArray, line);
+    QFETCH(QString, after);
+    FakeDialogs dialogs;
+    MainWindow w(dialogs);
+    auto* m = w.findChild<QPlainTextEdit*>("Memo1");
+    m->setPlainText(before);
+    w.appendLine(std::string_view(line.constData(), line.size()));
+    QCOMPARE(m->toPlainText(), after);
+    QVERIFY(w.listingOn() && w.objectOn());
+    w.findChild<QCheckBox*>("LstFileCB")->setChecked(false);
+    QVERIFY(!w.listingOn() && w.objectOn());
+    w.findChild<QCheckBox*>("ObjFileCB")->setChecked(false);
+    QVERIFY(!w.objectOn());
 }
 
 QTEST_MAIN(WindowTest)
