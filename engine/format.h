@@ -3,6 +3,7 @@
 // without allocation.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -31,14 +32,12 @@ class Line {
     }
     // "%d" for width 1, "%5.5d" for width 5: at least `width` digits, leading zeros.
     Line& dec(uint64_t v, int width = 1) {
-        char tmp[kDigits];
-        char* end = tmp + kDigits;
-        char* p = end;
-        do {
-            *--p = char('0' + v % 10);
-            v /= 10;
-        } while (v);
-        return padded(p, end, width);
+        int n = 1;
+        for (uint64_t rest = v / 10; rest; rest /= 10) ++n;
+        char* p = reserve(n > width ? n : width);
+        if (!p) return slowNumber(v, 10, width);
+        for (char* q = buf_ + len_; q > p; v /= 10) *--q = char('0' + v % 10);
+        return *this;
     }
     Line& sdec(int64_t v) {
         if (v < 0) {
@@ -49,14 +48,11 @@ class Line {
     }
     // "%4.4X", "%2.2X", "%1X": upper-case hexadecimal, at least `width` digits.
     Line& hex(uint32_t v, int width) {
-        char tmp[kDigits];
-        char* end = tmp + kDigits;
-        char* p = end;
-        do {
-            *--p = "0123456789ABCDEF"[v & 15];
-            v >>= 4;
-        } while (v);
-        return padded(p, end, width);
+        int n = v ? (35 - std::countl_zero(v)) / 4 : 1;  // hex digits of v
+        char* p = reserve(n > width ? n : width);
+        if (!p) return slowNumber(v, 16, width);
+        for (char* q = buf_ + len_; q > p; v >>= 4) *--q = "0123456789ABCDEF"[v & 15];
+        return *this;
     }
     // "%-8s"
     Line& left(std::string_view s, std::size_t width) {
@@ -70,16 +66,25 @@ class Line {
   private:
     static constexpr int kDigits = 24;  // more than any 64-bit number and any width used
 
-    // Adds the digits [p, end) of a number behind leading zeros up to `width`.
-    Line& padded(char* p, char* end, int width) {
-        std::size_t n = std::size_t(end - p);
-        if (width > 0 && std::size_t(width) > n) {
-            std::size_t zeros = std::size_t(width) - n;
-            if (zeros > kCap - len_) zeros = kCap - len_;
-            std::memset(buf_ + len_, '0', zeros);
-            len_ += zeros;
-        }
-        return add(std::string_view(p, n));
+    // Room for `n` more characters: their start, with the length already
+    // counting them, or nullptr when the line is too full (then nothing changes).
+    char* reserve(int n) {
+        if (std::size_t(n) > kCap - len_) return nullptr;
+        char* p = buf_ + len_;
+        len_ += std::size_t(n);
+        return p;
+    }
+    // A number near the end of a full line: digit by digit, cut at the capacity.
+    Line& slowNumber(uint64_t v, unsigned base, int width) {
+        char tmp[kDigits];
+        char* end = tmp + kDigits;
+        char* p = end;
+        do {
+            *--p = "0123456789ABCDEF"[v % base];
+            v /= base;
+        } while (v);
+        while (p > tmp && end - p < width) *--p = '0';
+        return add(std::string_view(p, std::size_t(end - p)));
     }
 
     char buf_[kCap];

@@ -120,14 +120,39 @@ std::size_t TextReader::readLine(char* out) {
         // Scan the buffered run for the next line end or Ctrl-Z in one go.
         const unsigned char* start = buf_ + at_;
         const unsigned char* end = buf_ + len_;
-        const unsigned char* p = lineEnd(start, end);
-        std::size_t run = static_cast<std::size_t>(p - start);
-        if (n < kMaxLine) {
-            std::size_t take = run < kMaxLine - n ? run : kMaxLine - n;
-            std::memcpy(out + n, start, take);
-            n += take;
+        const unsigned char* from = start;
+        const unsigned char* p = nullptr;  // the line end, once found
+#ifdef __SSE2__
+        // Most lines are short: copy whole blocks of 16 while they are
+        // scanned, as long as they fit the buffer and the kept part of the
+        // line; bytes copied past the line end are covered by the NUL.
+        const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'),
+                      eot = _mm_set1_epi8(kCtrlZ);
+        while (end - from >= 16 && n + 16 <= kMaxLine) {
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n), v);
+            __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)),
+                                       _mm_cmpeq_epi8(v, eot));
+            if (int mask = _mm_movemask_epi8(hit)) {
+                int k = std::countr_zero(unsigned(mask));
+                p = from += k;
+                n += std::size_t(k);
+                break;
+            }
+            from += 16;
+            n += 16;
         }
-        at_ += run;
+#endif
+        if (!p) {
+            p = lineEnd(from, end);
+            std::size_t run = static_cast<std::size_t>(p - from);
+            if (n < kMaxLine) {
+                std::size_t take = run < kMaxLine - n ? run : kMaxLine - n;
+                std::memcpy(out + n, from, take);
+                n += take;
+            }
+        }
+        at_ += static_cast<std::size_t>(p - start);
         if (p == end) continue;  // the line goes on in the next chunk
         if (*p == kCtrlZ) {
             ended_ = true;  // the text ends here; the Ctrl-Z stays unread

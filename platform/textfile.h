@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -90,6 +91,13 @@ class TextWriter {
         write('\n');
     }
     void writeLine(std::string_view text) {
+        if (text.size() + 2 <= sizeof buf_ - used_) {  // the usual case: one copy
+            std::memcpy(buf_ + used_, text.data(), text.size());
+            used_ += text.size();
+            buf_[used_++] = '\r';
+            buf_[used_++] = '\n';
+            return;
+        }
         write(text);
         endLine();
     }
