@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Benchmarks orvex-asm end to end, as a user runs it (listing and S-records
+# on), on generated sources of 6,000, 60,000 and 600,000 lines.
+#   bench/run.sh [RUNS]        (default 15 runs per size)
+# BENCH_CMAKE_FLAGS adds configure flags to try a build variant, e.g.
+#   BENCH_CMAKE_FLAGS="-DCMAKE_EXE_LINKER_FLAGS=-static" bench/run.sh
+# Builds a Release binary in build-bench/ and prints, per size, the median
+# wall time, source lines per second, the mean CPU time (user + system) and the peak
+# memory.  The machine may be shared: run it more than once and compare.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+runs=${1:-15}
+build="$top/build-bench"
+
+# Tools of the benchmark only; the tests do not need them.
+need=()
+[ -x /usr/bin/time ] || need+=(time)
+command -v hyperfine >/dev/null || need+=(hyperfine)
+command -v python3 >/dev/null || need+=(python3)
+if [ ${#need[@]} -gt 0 ]; then
+  SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null ||
+    echo "bench: could not install ${need[*]}; falling back where possible" >&2
+fi
+
+# shellcheck disable=SC2086
+cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DORVEX_GUI=OFF -DORVEX_TESTS=OFF \
+  -DCMAKE_EXE_LINKER_FLAGS="" -DCMAKE_INTERPROCEDURAL_OPTIMIZATION=OFF ${BENCH_CMAKE_FLAGS:-} >/dev/null
+cmake --build "$build" --target orvex-asm -j2 >/dev/null
+asm="$build/orvex-asm"
+
+echo "machine: $(nproc) cores, $(lscpu | sed -n 's/^Model name: *//p' | head -n 1)," \
+  "$(free -h | awk '/^Mem:/ { print $2 }') memory, load $(cut -d' ' -f1-3 /proc/loadavg)"
+printf '%9s %12s %14s %12s %12s\n' lines "median wall" "lines/s" "mean CPU" "peak memory"
+
+declare -A wall
+for n in 6000 60000 600000; do
+  src="$build/bench-$n.asm"
+  if [ ! -f "$src" ] || [ "$top/bench/gen_source.py" -nt "$src" ]; then
+    python3 "$top/bench/gen_source.py" "$n" -o "$src"
+  fi
+  "$asm" -q "$src" || { echo "bench: $src does not assemble cleanly" >&2; exit 1; }
+  cmd=("$asm" -q "$src")
+
+  if command -v hyperfine >/dev/null; then
+    hyperfine -N --warmup 2 --runs "$runs" --export-json "$build/bench-$n.json" "${cmd[*]}" >/dev/null
+    read -r median cpu < <(python3 -c '
+import json, statistics, sys
+r = json.load(open(sys.argv[1]))["results"][0]
+print(r["median"], r["user"] + r["system"])' "$build/bench-$n.json")
+  else
+    times=()
+    for _ in $(seq "$runs"); do
+      start=$(date +%s%N)
+      "${cmd[@]}"
+      times+=($(($(date +%s%N) - start)))
+    done
+    median=$(printf '%s\n' "${times[@]}" | sort -n | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] / 1e9 }')
+    cpu=nan
+  fi
+
+  peak=0
+  for _ in 1 2 3; do
+    kb=$(/usr/bin/time -v "${cmd[@]}" 2>&1 >/dev/null | awk -F': *' '/Maximum resident set size/ { print $2 }')
+    [ "$kb" -gt "$peak" ] && peak=$kb
+  done
+
+  wall[$n]=$median
+  python3 -c '
+import sys
+n, median, cpu, peak = int(sys.argv[1]), float(sys.argv[2]), sys.argv[3], int(sys.argv[4])
+cpu = "n/a" if cpu == "nan" else "%.1f ms" % (float(cpu) * 1000)
+print("%9d %9.1f ms %14s %12s %9.1f MB" % (n, median * 1000, format(int(n / median), ","), cpu, peak / 1024))
+' "$n" "$median" "$cpu" "$peak"
+done
+python3 -c 'import sys; print("600,000 lines take %.1fx the time of 60,000" % (float(sys.argv[2]) / float(sys.argv[1])))' \
+  "${wall[60000]}" "${wall[600000]}"
