@@ -44,7 +44,7 @@ for n in 6000 60000 600000; do
   cmd=("$asm" -q "$src")
 
   if command -v hyperfine >/dev/null; then
-    hyperfine -N --warmup 2 --runs "$runs" --export-json "$build/bench-$n.json" "${cmd[*]}" >/dev/null
+    hyperfine -N --warmup 2 --runs "$runs" --export-json "$build/bench-$n.json" "${cmd[*]}" >/dev/null 2>"$build/bench-$n.err"
     read -r median cpu < <(python3 -c '
 import json, statistics, sys
 r = json.load(open(sys.argv[1]))["results"][0]
