@@ -1,6 +1,6 @@
 // One "Assemble" without any window: open the source, the listing and the
-// object file (in that order), assemble, close them again (Part 3.1, steps
-// 3 to 8).  Shared by the window and by batch mode without a display.
+// object file (in that order), assemble, close them again.  Shared by the window and by batch mode
+// without a display.
 #pragma once
 
 #include <functional>

@@ -1,4 +1,4 @@
-// Command-line batch mode (Part 3.2), apart from any window: the loop over
+// Command-line batch mode, apart from any window: the loop over
 // the parameters, the name rules, and the run without a display.
 #pragma once
 
@@ -13,19 +13,20 @@ namespace orvex::gui {
 class BatchTarget {
   public:
     virtual ~BatchTarget() = default;
-    // Step 4: show the names (the window puts them into its boxes, filesel := 1).
-    virtual void setNames(const std::string& src, const std::string& lst, const std::string& obj) = 0;
-    // Step 5: the "Assemble" handler; returns the error count, throws on a failure.
+    // Show the names (the window puts them into its boxes, filesel := 1).
+    virtual void setNames(const std::string& src, const std::string& lst,
+                          const std::string& obj) = 0;
+    // The "Assemble" handler; returns the error count, throws on a failure.
     virtual int assemble() = 0;
-    // Step 6: "Total errors=N" for a file with errors, captioned `caption`.
+    // "Total errors=N" for a file with errors, captioned `caption`.
     virtual void showTotal(const std::string& caption, const std::string& text) = 0;
 };
 
 enum BatchStatus { kBatchClean = 0, kBatchErrors = 1, kBatchFailed = 2 };
 
 struct BatchResult {
-    int status = kBatchClean;         // exit status: 0 clean, 1 errors, 2 a file failed
-    std::exception_ptr failure;       // what ended the loop early, if anything
+    int status = kBatchClean;    // exit status: 0 clean, 1 errors, 2 a file failed
+    std::exception_ptr failure;  // what ended the loop early, if anything
     bool finished() const { return failure == nullptr; }
 };
 
@@ -36,7 +37,7 @@ std::string batchCaption(const std::string& param);
 // "Total errors=%d".
 std::string totalText(int errcnt);
 
-// Runs the loop of Part 3.2 step 3.  Stops at the first failure and returns
+// Runs the batch loop.  Stops at the first failure and returns
 // it in the result instead of showing it.
 BatchResult runBatch(const std::vector<std::string>& params, BatchTarget& target);
 

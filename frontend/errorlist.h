@@ -1,4 +1,4 @@
-// Saving and printing the message area (Part 3.3), apart from the window.
+// Saving and printing the message area, apart from the window.
 #pragma once
 
 #include <QByteArray>

@@ -1,5 +1,5 @@
 // orvex: the window program.  Every parameter is a source file for batch
-// mode (Part 3.2); without a display, batch mode runs on the console.
+// mode; without a display, batch mode runs on the console.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,9 +37,10 @@ int main(int argc, char** argv) {
 
     if (!haveDisplay()) {
         if (params.empty()) {
-            std::fprintf(stderr,
-                         "orvex: no display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset);\n"
-                         "give source files for batch mode, or use orvex-asm\n");
+            std::fprintf(
+                stderr,
+                "orvex: no display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset);\n"
+                "give source files for batch mode, or use orvex-asm\n");
             return orvex::gui::kBatchFailed;
         }
         return orvex::gui::runHeadlessBatch(params);

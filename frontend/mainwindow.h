@@ -1,5 +1,5 @@
-// The main window Form1 (Part 3.1) with its handlers, batch mode in its
-// creation (Part 3.2) and "Error Print" (Part 3.3).  It is the engine's
+// The main window Form1 with its handlers, batch mode in its
+// creation and "Error Print".  It is the engine's
 // Host: appendLine goes to Memo1, listingOn/objectOn read the check boxes.
 #pragma once
 
@@ -53,8 +53,7 @@ class MainWindow : public QWidget, public Host {
     void showException(std::exception_ptr failure);
 
     // Runs a handler under the default handler.
-    template <class F>
-    void guarded(F&& handler) {
+    template <class F> void guarded(F&& handler) {
         try {
             handler();
         } catch (...) {

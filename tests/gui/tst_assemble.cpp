@@ -1,4 +1,4 @@
-// "FileName" and "Assemble" (Part 3.1) on real files, with the file rules.
+// "FileName" and "Assemble" on real files, with the file rules.
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>

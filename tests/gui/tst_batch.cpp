@@ -1,4 +1,4 @@
-// Command-line batch mode (Part 3.2): in-process through the Dialogs
+// Command-line batch mode: in-process through the Dialogs
 // interface, and as a subprocess with the offscreen platform and with no
 // display at all.
 #include <QCheckBox>

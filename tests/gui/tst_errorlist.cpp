@@ -1,4 +1,4 @@
-// "Error Print" (Part 3.3): the print dialog, saving to .err, printing.
+// "Error Print": the print dialog, saving to .err, printing.
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>

@@ -1,4 +1,4 @@
-// The window itself (Part 3.1): controls, geometry, fonts, tab order, defaults.
+// The window itself: controls, geometry, fonts, tab order, defaults.
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QFontInfo>
