@@ -34,7 +34,8 @@ void Engine::assemble() {
     total.add("Total errors=").sdec(errcnt);
     if (host_.listingOn()) lstfile->writeLine(total.view());
     host_.appendLine(total.view());
-    assert(!checkSizes || sizeMismatches.empty());
+    if (!sizesComparable_) sizeMismatches.clear();
+    assert(sizeMismatches.empty());
 }
 
 void Engine::runPass() {
@@ -142,13 +143,14 @@ void Engine::advance(bool hasopc) {
     loc = uint16_t(loc + step);
 
     if (!checkSizes) return;
-    uint16_t value = (pstype == kOrg || pstype == kEqu || pstype == kSet) ? val : 0;
+    bool defines = pstype == kOrg || pstype == kEqu || pstype == kSet;
+    PassRecord seen{step, defines ? val : uint16_t(0), defines && forward()};
     if (pass == 1) {
-        passSizes_.push_back({step, value});
-    } else if (sizesComparable_ && lineno <= passSizes_.size()) {
+        passSizes_.push_back(seen);
+    } else if (lineno <= passSizes_.size()) {
         const PassRecord& first = passSizes_[lineno - 1];
         if (first.step != step) sizeMismatches.push_back(lineno);
-        if (first.value != value) sizesComparable_ = false;
+        if (first.value != seen.value || first.forward != seen.forward) sizesComparable_ = false;
     }
 }
 

@@ -87,10 +87,11 @@ class Engine {
     uint8_t recsum = 0;
 
     // Pass-agreement check: when on, pass 1 records every line's size and
-    // pass 2 compares.  The comparison stops where the passes may rightly
-    // part: after "Forward reference label" or "Redefined label", or once an
-    // ORG, EQU or SET line yields another value than in pass 1 (a SET that
-    // uses its own label, say).
+    // pass 2 compares.  The passes may rightly part where the source itself
+    // makes them: a run that reports "Forward reference label" or
+    // "Redefined label", or whose ORG, EQU or SET lines give another value
+    // (or forward mark) than in pass 1 (an EQU that uses its own label,
+    // say), keeps no mismatches.
 #ifdef NDEBUG
     bool checkSizes = false;
 #else
@@ -154,10 +155,12 @@ class Engine {
 
     Host& host_;
     // What pass 1 saw of each line, when checkSizes: its advance of the
-    // location counter, and the value it gave an ORG, EQU or SET.
+    // location counter, and the value it gave an ORG, EQU or SET, and
+    // whether that value rested on a forward reference.
     struct PassRecord {
         uint16_t step;
         uint16_t value;
+        bool forward;
     };
     std::vector<PassRecord> passSizes_;
     bool sizesComparable_ = true;

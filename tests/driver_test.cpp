@@ -15,9 +15,9 @@ using Lines = std::vector<std::string>;
 
 struct FieldCase {
     const char* line;
-    const char* bytes;   // of the line, in hexadecimal
-    const char* errors;  // the report lines, joined by "|"
-    const char* symbols; // names the symbol table lists, joined by " "
+    const char* bytes;    // of the line, in hexadecimal
+    const char* errors;   // the report lines, joined by "|"
+    const char* symbols;  // names the symbol table lists, joined by " "
 };
 
 // A listing line of a source line: line number, address, the 12-character
@@ -123,7 +123,7 @@ TEST(Driver, LabelWithoutMnemonicTakesTheAddress) {
 TEST(Driver, RedefinitionIsReportedOnTheSecondOrdinaryLineOnly) {
     Result r = assembleText(" ORG $100\n*\nLOOP NOP\n*\n*\n*\n*\n*\nLOOP NOP\n FDB LOOP\n");
     EXPECT_EQ(r.errors(), Lines{"Line 9:error Redefined label"});
-    EXPECT_EQ(hexBytes(r.lastCode), "01 00"); // the first definition's value
+    EXPECT_EQ(hexBytes(r.lastCode), "01 00");  // the first definition's value
 }
 
 TEST(Driver, OrdinaryLabelLaterDefinedByEqu) {
@@ -179,6 +179,21 @@ TEST(Driver, AssemblingTwiceGivesTheSameResult) {
     EXPECT_EQ(Lines(host.messages.begin(), host.messages.begin() + 3),
               Lines(host.messages.begin() + 3, host.messages.end()));
     EXPECT_EQ(host.messages[0], "Line 4:error Undefined label");
+}
+
+// Where the source makes the passes part, the run says so with a report, or
+// a defining line changes its value; the size check then keeps no mismatch.
+TEST(PassAgreement, SelfReferencesAndLateRedefinitions) {
+    const char* cases[] = {
+        "ZP EQU ZP\n ASL ZP\nZP EQU\n",   // forward in pass 2 only
+        "HERE LDA HERE\nHERE ORG 400\n",  // redefined after its use
+        "C SET C+2\n LDA C\n LDA C,X\n",  // loc+2 in pass 1, more in pass 2
+    };
+    for (const char* source : cases) {
+        SCOPED_TRACE(source);
+        Result r = assembleText(source);
+        EXPECT_TRUE(r.sizeMismatches.empty());
+    }
 }
 
 // --- line ends -------------------------------------------------------------
@@ -287,5 +302,5 @@ TEST(LongSource, LineNumbersAndForwardReferencesStayRightPastLine65535) {
     EXPECT_EQ(r.errors(), Lines{"Line 70007:error Undefined label"});
 }
 
-} // namespace
-} // namespace orvex::test
+}  // namespace
+}  // namespace orvex::test
