@@ -59,15 +59,17 @@ void Engine::memop(const AdjustTable& adj, bool lea) {
 // Reads a run of letters and returns its position in `names`, or -1.  An
 // empty run leaves pos where it was; a run that is no name stays read.
 int Engine::getreg(const char* const* names) {
+    const char* p = linebuf + pos;
     int n = 0;
     bool tooLong = false;
-    for (char c; (c = lowch(at())) >= 'a' && c <= 'z'; ++pos) {
+    for (char c; (c = lowch(*p)) >= 'a' && c <= 'z'; ++p) {
         if (n < 15)
             lblbuf[n++] = c;
         else
             tooLong = true;
     }
     lblbuf[n] = '\0';
+    pos = int(p - linebuf);
     if (n == 0 || tooLong) return -1;
     for (int i = 0; names[i]; ++i)
         if (namecmp(names[i], lblbuf)) return i;

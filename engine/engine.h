@@ -101,12 +101,19 @@ class Engine {
     std::vector<uint32_t> sizeMismatches;
 
     // ---- scanner
-    void skipspc();
+    void skipspc() {
+        while (linebuf[pos] == ' ' || linebuf[pos] == '\t') ++pos;
+    }
     bool getlabel();
     bool getopc();
     static void upstr(char* s);
     static void lowstr(char* s);
-    static bool namecmp(const char* name, const char* buffer);
+    static bool namecmp(const char* name, const char* buffer) {
+        for (;; ++name, ++buffer) {
+            if (*name != *buffer) return false;
+            if (*name == '\0') return true;
+        }
+    }
 
     // ---- errors
     void error(unsigned code);
@@ -121,8 +128,8 @@ class Engine {
     // ---- expressions
     uint16_t expr();
     uint16_t term();
-    static char upch(char c);
-    static char lowch(char c);
+    static char upch(char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; }
+    static char lowch(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }
     bool forward() const { return maxref > lineno; }
 
     // ---- operands

@@ -52,15 +52,16 @@ uint16_t Engine::term() {
         return v;
     }
     if ((c >= 'A' && c <= 'Z') || c == '.' || c == '_') {
+        const char* p = linebuf + pos;
         int n = 0;
         lblbuf[n++] = c;
-        for (;;) {
-            char d = upch(at());
+        for (;; ++p) {
+            char d = upch(*p);
             if (!((d >= 'A' && d <= 'Z') || isDigit(d) || d == '_' || d == '.' || d == '$')) break;
             if (n < 8) lblbuf[n++] = d;
-            ++pos;
         }
         lblbuf[n] = '\0';
+        pos = int(p - linebuf);
         if (!srchlabel()) {
             error(kErrUndefined);
             maxref = kForwardMark;

@@ -9,22 +9,21 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
 
-void Engine::skipspc() {
-    while (isBlank(linebuf[pos])) ++pos;
-}
-
 // The label field runs from the first column to a blank, ":" or the end of
 // the line; only its first 8 characters name the symbol.
 bool Engine::getlabel() {
+    // Locals, not members, in the loops: the stores into the name buffer
+    // could otherwise alias them and force a reload per character.
+    const char* p = linebuf + pos;
+    const char* start = p;
     int n = 0;
-    int start = pos;
-    for (char c; (c = linebuf[pos]) != '\0' && !isBlank(c) && c != ':'; ++pos) {
-        if (n < 8) lblbuf[n++] = c;
+    for (char c; (c = *p) != '\0' && !isBlank(c) && c != ':'; ++p) {
+        if (n < 8) lblbuf[n++] = upch(c);
     }
     lblbuf[n] = '\0';
-    bool taken = pos > start;
-    if (linebuf[pos] == ':') ++pos;
-    upstr(lblbuf);
+    bool taken = p > start;
+    if (*p == ':') ++p;
+    pos = int(p - linebuf);
     return taken;
 }
 
@@ -32,14 +31,15 @@ bool Engine::getlabel() {
 // than 15 characters is cut and then matches no mnemonic.
 bool Engine::getopc() {
     codelen = 0;
+    const char* p = linebuf + pos;
+    const char* start = p;
     int n = 0;
-    int start = pos;
-    for (char c; (c = linebuf[pos]) != '\0' && !isBlank(c); ++pos) {
-        if (n < 15) opcbuf[n++] = c;
+    for (char c; (c = *p) != '\0' && !isBlank(c); ++p) {
+        if (n < 15) opcbuf[n++] = lowch(c);
     }
     opcbuf[n] = '\0';
-    lowstr(opcbuf);
-    return pos > start;
+    pos = int(p - linebuf);
+    return p > start;
 }
 
 void Engine::upstr(char* s) {
@@ -49,16 +49,5 @@ void Engine::upstr(char* s) {
 void Engine::lowstr(char* s) {
     for (; *s; ++s) *s = lowch(*s);
 }
-
-bool Engine::namecmp(const char* name, const char* buffer) {
-    for (;; ++name, ++buffer) {
-        if (*name != *buffer) return false;
-        if (*name == '\0') return true;
-    }
-}
-
-char Engine::upch(char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; }
-
-char Engine::lowch(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }
 
 }  // namespace orvex
