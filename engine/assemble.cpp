@@ -123,15 +123,52 @@ void Engine::fillHex(int from, int& n) {
     for (n = from; n < codelen && n < from + 6; ++n, hexptr += 2) hex(hexptr, code[n]);
 }
 
+namespace {
+
+// "%5.5d": at least five digits with leading zeros.
+char* putLineNumber(char* p, uint32_t n) {
+    int digits = 5;
+    for (uint32_t rest = n / 100000; rest; rest /= 10) ++digits;
+    for (char* q = p + digits; q > p; n /= 10) *--q = char('0' + n % 10);
+    return p + digits;
+}
+
+// "%4.4X"
+char* putHex4(char* p, uint16_t v) {
+    static const char digits[] = "0123456789ABCDEF";
+    p[0] = digits[v >> 12];
+    p[1] = digits[(v >> 8) & 15];
+    p[2] = digits[(v >> 4) & 15];
+    p[3] = digits[v & 15];
+    return p + 4;
+}
+
+}  // namespace
+
+// The first listing line of a source line, formatted in place: this runs
+// for every line of every listing.
 void Engine::writeSourceLine() {
-    Line out;
-    out.dec(lineno, 5);
-    if (pstype == kEqu || pstype == kSet)
-        out.blanks(6).hex(val, 4).blanks(9);
-    else
-        out.add(' ').hex(loc, 4).add(' ').add(hexbuf).add(' ');
-    out.add(linebuf);
-    lstfile->writeLine(out.view());
+    char out[16 + 1 + 4 + 1 + 12 + 1 + kLineMax + 2];
+    char* p = putLineNumber(out, lineno);
+    if (pstype == kEqu || pstype == kSet) {
+        std::memset(p, ' ', 6);
+        p = putHex4(p + 6, val);
+        std::memset(p, ' ', 9);
+        p += 9;
+    } else {
+        *p++ = ' ';
+        p = putHex4(p, loc);
+        *p++ = ' ';
+        std::memcpy(p, hexbuf, 12);
+        p += 12;
+        *p++ = ' ';
+    }
+    std::size_t n = std::strlen(linebuf);
+    std::memcpy(p, linebuf, n);
+    p += n;
+    *p++ = '\r';
+    *p++ = '\n';
+    lstfile->write(std::string_view(out, std::size_t(p - out)));
 }
 
 void Engine::advance(bool hasopc) {
