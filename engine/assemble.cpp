@@ -71,18 +71,28 @@ void Engine::processLine() {
     if (haslabel) {
         bool found = srchlabel();
         curlabel = uint32_t(symidx);
-        if (found && pstype != kSet) {
-            // A second definition is reported in pass 2, where the entry holds
-            // the line on which pass 1 first defined the name.
-            if (pass == 2 && pstype != kEqu && symbols[symidx].line != lineno) error(kErrRedefined);
-        } else if (pass == 1) {
-            symbols.namecpy(symidx, lblbuf);
+        bool defines = pstype == kEqu || pstype == kSet;
+        if (!found) {
+            if (pass == 1) symbols.namecpy(symidx, lblbuf);
             Symbol& s = symbols[symidx];
-            s.val = loc;
-            s.attr = 0;
             s.line = lineno;
-        } else {
+            if (pass == 1) {
+                s.val = loc;
+                s.attr = 0;
+                s.created = lineno;
+            }
+        } else if (pass == 2 && defines && symbols[symidx].created == lineno) {
+            // An EQU or SET whose operand names its own label sees in pass 2
+            // what pass 1 saw on the line that created it, so that both
+            // passes give the label one value.
+            symbols[symidx].val = loc;
             symbols[symidx].line = lineno;
+        } else if (pstype == kSet) {
+            // The value stays for the operand: X SET X+1 counts on in both passes.
+            symbols[symidx].line = lineno;
+        } else if (pass == 2 && pstype != kEqu && symbols[symidx].line != lineno) {
+            // A second definition: pass 1 recorded the line of the first.
+            error(kErrRedefined);
         }
     }
 

@@ -19,7 +19,8 @@ struct Symbol {
     char name[9];  // up to 8 characters and a NUL; empty marks the free slot
     uint16_t val;
     uint8_t attr;
-    uint32_t line;  // definition line, or the forward mark
+    uint32_t line;     // definition line, or the forward mark
+    uint32_t created;  // the line on which pass 1 first named the symbol
 };
 
 // A name of at most 8 characters packed into one integer: the index key.

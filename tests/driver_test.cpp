@@ -196,6 +196,29 @@ TEST(PassAgreement, SelfReferencesAndLateRedefinitions) {
     }
 }
 
+// An EQU or SET that names its own label sees the same value in both
+// passes, so the lines after it keep their addresses.
+TEST(PassAgreement, SelfReferencingDefinitionsKeepAddresses) {
+    struct Case {
+        const char* source;
+        const char* lastBytes;
+        uint16_t endLoc;
+    };
+    const Case cases[] = {
+  // ASL ZP is direct in both passes: L1 stays at 0002, the end at 0006
+        {"ZP EQU ZP\n ASL ZP\nL1 NOP\nZP EQU 0\n LDX #L1\n", "8E 00 02", 0x0006},
+        {" ORG $FE\nC SET C+2\n LDA C\n FCB C\n",            "00",       0x0102},
+        {"C SET 1\nC SET C+2\n LDA C\n FCB C\n",             "03",       0x0003}, // a counter counts
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        Result r = assembleText(c.source);
+        EXPECT_EQ(hexBytes(r.lastCode), c.lastBytes);
+        EXPECT_EQ(r.lastLoc, c.endLoc);
+        EXPECT_EQ(r.errcnt, 0);
+    }
+}
+
 // --- line ends -------------------------------------------------------------
 
 struct LineEndCase {
