@@ -77,6 +77,16 @@ int Engine::getreg(const char* const* names) {
 }
 
 // The forms that name an index register with no expression: R, R+, R++, -R, --R.
+// R, R+ or R++ after the index register `r` has been read.
+int Engine::registerMode(int r) {
+    idxreg = uint8_t(r - kRegX);
+    if (at() != '+') return kZeroOffset;
+    ++pos;
+    if (at() != '+') return kPostInc;
+    ++pos;
+    return kPostInc2;
+}
+
 int Engine::getmode() {
     int start = pos;
     if (at() == '-') {
@@ -93,14 +103,7 @@ int Engine::getmode() {
         }
     } else {
         int r = getreg(idxname);
-        if (isIndexReg(r)) {
-            idxreg = uint8_t(r - kRegX);
-            if (at() != '+') return kZeroOffset;
-            ++pos;
-            if (at() != '+') return kPostInc;
-            ++pos;
-            return kPostInc2;
-        }
+        if (isIndexReg(r)) return registerMode(r);
     }
     pos = start;
     return kNoMode;
@@ -141,9 +144,14 @@ int Engine::index() {
         pos = start;
         return kNoMode;
     }
+    // X, Y, U or S at the start is the register itself (what getmode would
+    // read again); no letters at all may still be -R or --R.
+    if (isIndexReg(r)) return registerMode(r);
+    if (pos == start) {
+        int mode = getmode();
+        if (mode != kNoMode) return mode;
+    }
     pos = start;
-    int mode = getmode();
-    if (mode != kNoMode) return mode;
 
     val = expr();
     if (at() != ',') return kAddr;

@@ -148,6 +148,7 @@ class Engine {
     void symbollist();
 
   private:
+    int registerMode(int reg);
     void runPass();
     void processLine();
     void advance(bool hasopc);
