@@ -106,8 +106,6 @@ class Engine {
     }
     bool getlabel();
     bool getopc();
-    static void upstr(char* s);
-    static void lowstr(char* s);
     static bool namecmp(const char* name, const char* buffer) {
         for (;; ++name, ++buffer) {
             if (*name != *buffer) return false;

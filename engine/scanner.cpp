@@ -42,12 +42,4 @@ bool Engine::getopc() {
     return p > start;
 }
 
-void Engine::upstr(char* s) {
-    for (; *s; ++s) *s = upch(*s);
-}
-
-void Engine::lowstr(char* s) {
-    for (; *s; ++s) *s = lowch(*s);
-}
-
 }  // namespace orvex
