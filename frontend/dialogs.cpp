@@ -61,7 +61,7 @@ PrintChoice QtDialogs::print(QWidget* parent, QPrinter& printer) {
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize |
                       QAbstractPrintDialog::PrintCollateCopies);
     if (dialog.exec() != QDialog::Accepted) return PrintChoice::Cancel;
-    // Qt's "Print to File" printer is the print-to-file box of the original.
+    // Qt's "Print to File" printer stands in for a print-to-file box.
     return printer.outputFormat() == QPrinter::PdfFormat ? PrintChoice::ToFile : PrintChoice::Print;
 }
 

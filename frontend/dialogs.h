@@ -14,12 +14,12 @@ namespace orvex::gui {
 
 // A file dialog as the window sets it up before showing it.
 struct FileDialogRequest {
-    QString title;               // empty: the dialog's own
-    QStringList nameFilters;     // Qt name filters, "Description (pattern)"
-    int selectedFilter = 0;      // index into nameFilters
-    QString proposedName;        // empty: none
-    QString defaultSuffix;       // empty: none
-    QString directory;           // starting folder (the current working directory)
+    QString title;            // empty: the dialog's own
+    QStringList nameFilters;  // Qt name filters, "Description (pattern)"
+    int selectedFilter = 0;   // index into nameFilters
+    QString proposedName;     // empty: none
+    QString defaultSuffix;    // empty: none
+    QString directory;        // starting folder (the current working directory)
 };
 
 enum class PrintChoice { Cancel, ToFile, Print };
@@ -52,7 +52,7 @@ class QtDialogs : public Dialogs {
 };
 
 // Turns a filter of the form "Desc (pat)|pat|Desc (pat)|pat" into Qt name
-// filters.  "*.*" means every file, as it does on the original platform,
+// filters.  "*.*" means every file, as users of the window expect,
 // and becomes "*".
 QStringList qtNameFilters(const QString& filter);
 

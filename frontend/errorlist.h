@@ -12,7 +12,7 @@ namespace orvex::gui {
 
 // The message area's text as it is saved: line ends CR LF, UTF-8.
 QByteArray errorListBytes(const QString& text);
-// The message area's lines, as the original's Lines property has them: a
+// The message area's lines, one entry a line: a
 // final line end does not start another line; an empty text has none.
 QStringList errorListLines(const QString& text);
 

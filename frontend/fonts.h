@@ -1,4 +1,4 @@
-// The window's typefaces.  The original's Japanese faces are not on Linux;
+// The window's typefaces.  The designed Japanese faces are not on Linux;
 // Debian's fonts-ipafont-gothic stands in: IPAPGothic (proportional) for
 // the window, IPAGothic (fixed pitch) for the message area, else the
 // system's default and fixed fonts.

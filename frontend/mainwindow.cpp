@@ -26,7 +26,9 @@ namespace {
 
 constexpr QRect kOuter(208, 107, 648, 429);
 
-QString fromLocal(const std::string& bytes) { return QFile::decodeName(QByteArray::fromStdString(bytes)); }
+QString fromLocal(const std::string& bytes) {
+    return QFile::decodeName(QByteArray::fromStdString(bytes));
+}
 std::string toLocal(const QString& name) { return QFile::encodeName(name).toStdString(); }
 
 // A source line as text: UTF-8 when it is valid UTF-8, else one character a byte.
@@ -45,7 +47,7 @@ W* place(QWidget* parent, const char* name, int left, int top, int width, int he
     return w;
 }
 
-// The substitute typeface is wider than the original's: a caption that would
+// The substitute typeface is wider than the designed one: a caption that would
 // not fit its control's fixed width is drawn condensed instead of cut off.
 void fitCaption(QLabel* label) {
     QFont font = label->font();
@@ -127,8 +129,9 @@ void MainWindow::buildControls() {
     Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setTabChangesFocus(true);  // Tab moves on, as in the original's memo
-    for (QLabel* label : {Label1, Label2, Label3, Label4, Label5}) label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Memo1->setTabChangesFocus(true);  // Tab moves on, as in any form field
+    for (QLabel* label : {Label1, Label2, Label3, Label4, Label5})
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
 void MainWindow::buildFonts() {
@@ -141,7 +144,7 @@ void MainWindow::buildFonts() {
 
 void MainWindow::buildTabOrder() {
     // Tab order 0..8 of the table.
-    QWidget* order[] = {Button1, Memo1, Button2, Button3, SrcFileEdit,
+    QWidget* order[] = {Button1,     Memo1,       Button2,   Button3,  SrcFileEdit,
                         LstFileEdit, ObjFileEdit, LstFileCB, ObjFileCB};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
 }
@@ -206,14 +209,9 @@ void MainWindow::Button3Click() {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QDir::current().filePath(QStringLiteral("orvex.pdf")));
     switch (dialogs_.print(this, printer)) {
-        case PrintChoice::Cancel:
-            return;
-        case PrintChoice::ToFile:
-            saveMessageArea();
-            return;
-        case PrintChoice::Print:
-            printMessageArea(printer);
-            return;
+    case PrintChoice::Cancel: return;
+    case PrintChoice::ToFile: saveMessageArea(); return;
+    case PrintChoice::Print: printMessageArea(printer); return;
     }
 }
 
@@ -232,7 +230,7 @@ void MainWindow::showException(std::exception_ptr failure) {
 // ---------------------------------------------------------------- Host
 
 void MainWindow::appendLine(std::string_view text) {
-    // Like the original memo's Lines.Add: the text ends with a line end, and
+    // Every line the program adds ends with a line end, and
     // a line the user left open is closed first.
     QTextCursor cursor(Memo1->document());
     cursor.movePosition(QTextCursor::End);
