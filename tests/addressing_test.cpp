@@ -186,22 +186,23 @@ TEST(Addressing, RegisterForms) {
 TEST(Addressing, ProgramCounterRelative) {
     checkCases({
   // Eight bits reach $0F83..$1082 from the end of the 3-byte instruction at $1000.
-        {"LDA $1082,PCR",   "A6 8C 7F",       kNone },
-        {"LDA $1083,PCR",   "A6 8D 00 7F",    kNone },
-        {"LDA $0F83,PCR",   "A6 8C 80",       kNone },
-        {"LDA $0F82,PCR",   "A6 8D FF 7E",    kNone },
-        {"LDA $1010,pcr",   "A6 8C 0D",       kNone },
+        {"LDA $1082,PCR",    "A6 8C 7F",       kNone },
+        {"LDA $1083,PCR",    "A6 8D 00 7F",    kNone },
+        {"LDA $0F83,PCR",    "A6 8C 80",       kNone },
+        {"LDA $0F82,PCR",    "A6 8D FF 7E",    kNone },
+        {"LDA $1010,pcr",    "A6 8C 0D",       kNone },
  // With a page prefix the instruction is one byte longer.
-        {"LDY $1083,PCR",   "10 AE 8C 7F",    kNone },
-        {"LDY $1084,PCR",   "10 AE 8D 00 7F", kNone },
+        {"LDY $1083,PCR",    "10 AE 8C 7F",    kNone },
+        {"LDY $1084,PCR",    "10 AE 8D 00 7F", kNone },
  // "<" keeps 8 bits and reports an offset that does not fit.
-        {"LDA <$1082,PCR",  "A6 8C 7F",       kNone },
-        {"LDA <$1083,PCR",  "A6 8C 80",       kRange},
-        {"LDA <$0F83,PCR",  "A6 8C 80",       kNone },
-        {"LDA <$0F82,PCR",  "A6 8C 7F",       kRange},
-        {"LDA >$1010,PCR",  "A6 8D 00 0C",    kNone },
-        {"LDA [$2000,PCR]", "A6 9D 0F FC",    kNone },
-        {"LEAX LABEL,PCR",  "30 8C 0D",       kNone },
+        {"LDA <$1082,PCR",   "A6 8C 7F",       kNone },
+        {"LDA <$1083,PCR",   "A6 8C 80",       kRange},
+        {"LDA <$0F83,PCR",   "A6 8C 80",       kNone },
+        {"LDA <$0F82,PCR",   "A6 8C 7F",       kRange},
+        {"LDA >$1010,PCR",   "A6 8D 00 0C",    kNone },
+        {"LDA [<$1010,PCR]", "A6 9C 0D",       kNone },
+        {"LDA [$2000,PCR]",  "A6 9D 0F FC",    kNone },
+        {"LEAX LABEL,PCR",   "30 8C 0D",       kNone },
     });
 }
 

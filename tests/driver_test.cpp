@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "asm_fixture.h"
 #include "harness.h"
 
 namespace orvex::test {
@@ -181,17 +182,29 @@ TEST(Driver, AssemblingTwiceGivesTheSameResult) {
     EXPECT_EQ(host.messages[0], "Line 4:error Undefined label");
 }
 
-// Where the source makes the passes part, the run says so with a report, or
-// a defining line changes its value; the size check then keeps no mismatch.
+// Labels that name themselves, or get another value after they are used:
+// the run encodes what pass 2 knows and reports what parts the passes; the
+// size check then keeps no mismatch.
 TEST(PassAgreement, SelfReferencesAndLateRedefinitions) {
-    const char* cases[] = {
-        "ZP EQU ZP\n ASL ZP\nZP EQU\n",   // forward in pass 2 only
-        "HERE LDA HERE\nHERE ORG 400\n",  // redefined after its use
-        "C SET C+2\n LDA C\n LDA C,X\n",  // loc+2 in pass 1, more in pass 2
+    struct Case {
+        const char* source;
+        const char* bytes;  // the whole object code
+        Lines errors;
     };
-    for (const char* source : cases) {
-        SCOPED_TRACE(source);
-        Result r = assembleText(source);
+    const Case cases[] = {
+  // ZP is 0 on line 1 in both passes: ASL stays direct; the empty EQU is a syntax fault
+        {"ZP EQU ZP\n ASL ZP\nZP EQU\n",  "08 00",       {"Line 3:error Syntax"}         },
+ // pass 1 made LDA HERE direct (HERE was 0); the ORG label then moved HERE to $0190,
+  // so pass 2 takes the extended form and reports the redefinition
+        {"HERE LDA HERE\nHERE ORG 400\n", "B6 01 90",    {"Line 2:error Redefined label"}},
+ // C SET C+2 starts from 0 in both passes: C is 2
+        {"C SET C+2\n LDA C\n LDA C,X\n", "96 02 A6 02", {}                              },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        Result r = assembleText(c.source);
+        EXPECT_EQ(hexBytes(objectBytes(r)), c.bytes);
+        EXPECT_EQ(r.errors(), c.errors);
         EXPECT_TRUE(r.sizeMismatches.empty());
     }
 }
@@ -217,6 +230,32 @@ TEST(PassAgreement, SelfReferencingDefinitionsKeepAddresses) {
         EXPECT_EQ(r.lastLoc, c.endLoc);
         EXPECT_EQ(r.errcnt, 0);
     }
+}
+
+// --- the symbol table ------------------------------------------------------
+
+// Far more names than the table's first index holds: every one must still be
+// found, with its own value, after the index has grown.
+TEST(Symbols, ThreeHundredLabelsAreAllFound) {
+    const int count = 300;
+    std::string src;
+    char line[32];
+    for (int i = 0; i < count; ++i) {
+        std::snprintf(line, sizeof line, "LABEL%03d EQU %d\n", i, 1000 + 3 * i);
+        src += line;
+    }
+    std::vector<uint8_t> expect;
+    for (int i = 0; i < count; ++i) {
+        std::snprintf(line, sizeof line, " FDB LABEL%03d\n", i);
+        src += line;
+        int value = 1000 + 3 * i;
+        expect.push_back(uint8_t(value >> 8));
+        expect.push_back(uint8_t(value));
+    }
+    Result r = assembleText(src);
+    EXPECT_EQ(r.errcnt, 0);
+    EXPECT_EQ(hexBytes(objectBytes(r)), hexBytes(expect));
+    EXPECT_NE(r.listing.find("\r\nTotal symbol=300\r\n"), std::string::npos);
 }
 
 // --- line ends -------------------------------------------------------------

@@ -41,7 +41,7 @@ struct Case {
     const char* text;
     uint16_t value;
     uint32_t maxref;
-    int pos; // where the expression stopped
+    int pos;  // where the expression stopped
     int reports;
 };
 
@@ -87,6 +87,11 @@ const Case kCases[] = {
     {"#5",           0x0000, 0,     1,  1},  // "#" cannot begin a term; 5 is no operator
     {"5,X",          0x0005, 0,     1,  0},
     {"LABEL&$FF|$0F00", 0x0F10, 5,  15, 0},
+    {"+5",           0x0005, 0,     2,  0},  // a leading plus, like a leading minus
+    {"+$10",         0x0010, 0,     4,  0},
+    {"300*300",      0x5F90, 0,     7,  0},  // 90000 keeps its low 16 bits, unreported
+    {"'\xE9",        0x00E9, 0,     2,  0},  // a character of $80 and above is not sign-extended
+    {"'\x80+1",      0x0081, 0,     4,  0},
 };
 // clang-format on
 
@@ -141,7 +146,7 @@ TEST(ZeroDivisorRun, ForwardDivisorAssemblesCorrectly) {
     Result r = assembleText(" FDB 100/FOUR\nFOUR EQU 4\n LDA #10/FOUR\n");
     EXPECT_EQ(r.errcnt, 0);
     EXPECT_EQ(hexBytes(r.lastCode), "86 02");
-    EXPECT_EQ(r.object, "S10700000019860257\r\nS9030000FC\r\n"); // 100/4 = $0019
+    EXPECT_EQ(r.object, "S10700000019860257\r\nS9030000FC\r\n");  // 100/4 = $0019
 }
 
 TEST(ZeroDivisorRun, RealZeroDivisorStopsBeforeAnyTotal) {
@@ -164,5 +169,5 @@ TEST(ZeroDivisorRun, RealZeroDivisorStopsBeforeAnyTotal) {
     EXPECT_TRUE(host.messages.empty());
 }
 
-} // namespace
-} // namespace orvex::test
+}  // namespace
+}  // namespace orvex::test

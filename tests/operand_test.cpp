@@ -57,6 +57,9 @@ TEST(Operand, EightBitImmediate) {
         {"CMPA #$100",       "81 00", kRange },
         {"LDA #5,x",         "86 05", kSyntax},
         {"LDA #'A",          "86 41", kNone  },
+        {"LDA #+5",          "86 05", kNone  },
+ // A character of $80 and above is a byte, not a negative number out of range.
+        {"LDA #'\xE9",       "86 E9", kNone  },
  // The closing quote is not part of the character constant.
         {"LDA #'A'",         "86 41", kSyntax},
         {"LDA #",            "86 00", kSyntax},
@@ -65,12 +68,13 @@ TEST(Operand, EightBitImmediate) {
 
 TEST(Operand, SixteenBitImmediate) {
     checkCases({
-        {"LDX #$1234",  "8E 12 34",    kNone  },
-        {"LDD #-1",     "CC FF FF",    kNone  },
-        {"CMPY #1",     "10 8C 00 01", kNone  },
-        {"CMPU #$FFFF", "11 83 FF FF", kNone  },
-        {"LDD #70000",  "CC 11 70",    kNone  },
-        {"LDX #1,X",    "8E 00 01",    kSyntax},
+        {"LDX #$1234",   "8E 12 34",    kNone  },
+        {"LDD #-1",      "CC FF FF",    kNone  },
+        {"CMPY #1",      "10 8C 00 01", kNone  },
+        {"CMPU #$FFFF",  "11 83 FF FF", kNone  },
+        {"LDD #70000",   "CC 11 70",    kNone  },
+        {"LDX #300*300", "8E 5F 90",    kNone  },
+        {"LDX #1,X",     "8E 00 01",    kSyntax},
     });
 }
 

@@ -9,10 +9,10 @@ namespace {
 using Lines = std::vector<std::string>;
 
 struct Case {
-    const char* source; // the last line is the one whose bytes are checked
+    const char* source;  // the last line is the one whose bytes are checked
     const char* bytes;
     Lines errors;
-    int loc; // location counter after the source, or -1 when it does not matter
+    int loc;  // location counter after the source, or -1 when it does not matter
 };
 
 // clang-format off
@@ -31,6 +31,8 @@ const Case kCases[] = {
     {" FCC",                                 "", {"Line 1:error Syntax"}, 0},
     {" FCC /a\tb/ comment",                  "61 09 62", {}, 3},
     {" FCC ABCA",                            "42 43", {}, 2},  // any delimiter
+    // an open string on a line shorter than the one before ends with its own line
+    {" FCC /ABCDEFGHIJ/\n FCC /XY",          "58 59", {}, 12},
 
     // FCB and FDB
     {" FCB 1,2,3",                           "01 02 03", {}, 3},
@@ -43,6 +45,10 @@ const Case kCases[] = {
     {" FCB 1,",                              "01 00", {"Line 1:error Syntax"}, 2},
     {" FCB 1;2",                             "01", {"Line 1:error Syntax"}, 1},
     {" FDB $1234 comment",                   "12 34", {}, 2},
+    {" FDB +$10",                            "00 10", {}, 2},
+    {" FDB 300*300",                         "5F 90", {}, 2},  // 90000, cut to 16 bits
+    {" FDB '\xE9",                           "00 E9", {}, 2},  // not sign-extended
+    {" FCB '\xE9",                           "E9", {}, 1},
 
     // EQU and SET
     {"X EQU *\n FDB X",                      "00 00", {}, 2},
@@ -54,9 +60,13 @@ const Case kCases[] = {
     // RMB
     {" ORG $100\nBUF RMB 10\n FDB BUF,*",    "01 00 01 0C", {}, 0x10E},
     {" RMB N\nN EQU 4\n NOP",                "12", {"Line 1:error Forward reference label"}, -1},
+    // a comment line after RMB reserves nothing more
+    {" ORG $100\n RMB 10\n* note\n FDB *",   "01 0A", {}, 0x10C},
 
     // SETDP
     {" SETDP $12\n LDA $1234",               "96 34", {}, 2},
+    // a later SETDP does not reach back: LDA stays extended in pass 2 too
+    {" LDA $1234\n SETDP $12\n FDB *",       "00 03", {}, 5},
     {" SETDP $100\n LDA $0034",              "96 34", {"Line 1:error Value out of range"}, 2},
     // pass 1 still had page 0 here: the report warns that the line may move
     {" SETDP P\nP EQU $12\n LDA $1234",      "96 34", {"Line 1:error Forward reference label"}, -1},
@@ -81,7 +91,7 @@ TEST(Pseudo, FcbAndFdbHoldAtMost64Bytes) {
     for (int i = 1; i < 65; ++i) fcb += "," + std::to_string(i);
     Result r = assembleText(fcb + "\nNEXT EQU *\n FDB NEXT\n");
     EXPECT_EQ(r.errors(), Lines{"Line 1:error Syntax"});
-    EXPECT_EQ(hexBytes(r.lastCode), "00 40"); // 64 bytes placed, the 65th dropped
+    EXPECT_EQ(hexBytes(r.lastCode), "00 40");  // 64 bytes placed, the 65th dropped
 
     std::string fdb = " FDB 0";
     for (int i = 1; i < 33; ++i) fdb += "," + std::to_string(i);
@@ -108,5 +118,5 @@ TEST(Pseudo, OrgLabelTakesTheNewOrigin) {
     EXPECT_EQ(r.listingLines()[1].substr(0, 10), "00002 2000");
 }
 
-} // namespace
-} // namespace orvex::test
+}  // namespace
+}  // namespace orvex::test
