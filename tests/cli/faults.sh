@@ -179,13 +179,34 @@ grep -q '^S9030000FC' "$bin/empty.s19" || fail "empty source: no end record"
 # ---- outputs that would replace the source, directly, through a link, or
 # each other: refused before anything is written.
 ln -s a.asm "$src/link.lst"
-for args in "-l a.asm" "-o a.asm" "-l link.lst" "-o link.lst" "-l same.out -o same.out"; do
+# Two spellings of one output that does not exist yet are the same file too.
+for args in "-l a.asm" "-o a.asm" "-l link.lst" "-o link.lst" "-l same.out -o same.out" \
+    "-l ./same.out -o same.out"; do
     name=${args##* }
     # shellcheck disable=SC2086
     run "$src" $args a.asm
     expect_abandoned "refusal $args" "$name"
     cmp -s "$src/a.asm" "$work/a.orig" || fail "refusal $args: the source changed"
     expect_absent "refusal $args" "$src/a.lst" "$src/a.s19" "$src/same.out"
+done
+
+# ---- an output named through a symbolic link, in a run abandoned in pass 2
+# (a zero divisor after enough code to have written records): the link is
+# kept and the file it reaches is emptied.
+{
+    for i in $(seq 40); do printf ' FCC /ABCDEFGHIJKLMNOPQRSTUVWXYZ012345/\n'; done
+    printf ' LDA #4/0\n'
+} >"$src/zero.asm"
+for opt in -l -o; do
+    printf 'old contents\n' >"$src/target.out"
+    ln -sfn target.out "$src/out.link"
+    run "$src" "$opt" out.link zero.asm
+    expect_abandoned "$opt through a link" "zero.asm:41:"
+    [ -L "$src/out.link" ] || fail "$opt through a link: the link was removed"
+    [ -f "$src/target.out" ] || fail "$opt through a link: the target was removed"
+    [ ! -s "$src/target.out" ] || fail "$opt through a link: the target was not emptied"
+    expect_absent "$opt through a link" "$src/zero.lst" "$src/zero.s19"
+    rm -f "$src/out.link" "$src/target.out"
 done
 
 if [ "$failures" -ne 0 ]; then
