@@ -1,4 +1,5 @@
 // orvex-asm: the command-line assembler for shells and Makefiles.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -30,25 +31,45 @@ constexpr const char* kUsage =
     "  --no-object    write no object file\n"
     "  -e FILE        write the error list (the message area's lines, CR LF) to FILE\n"
     "  -q             quiet: print nothing but diagnostics\n"
+    "  -x, --extended the extended syntax: ; comments, FCS FILL ZMB DB DW, 'A',\n"
+    "                 10H and @17, ~ << >> ^ and parentheses, names of 32 characters,\n"
+    "                 6800 mnemonics, n,PC and <<n,R, END START (an OPT EXTENDED\n"
+    "                 line in the source does the same from that line on)\n"
+    "  --precedence   the extended syntax with operators by precedence, not left to\n"
+    "                 right (OPT PRECEDENCE in the source)\n"
+    "  -w             print no warnings\n"
     "  -h, --help     show this help\n"
     "  --version      show the version\n"
+    "\n"
+    "Warnings (SOURCE:LINE: warning: ...) point at lines that assemble but may not\n"
+    "mean what they say; they change neither the outputs nor the exit status.\n"
     "\n"
     "Exit status: 0 no errors, 1 errors in a source, 2 usage error or abandoned run.\n";
 
 struct Options {
     std::string listing, object, errorList;
     bool noListing = false, noObject = false, quiet = false;
+    bool extended = false, precedence = false, noWarnings = false;
     std::vector<std::string> sources;
 };
 
+// One diagnostic for standard error: SOURCE:LINE: KIND: MESSAGE, then the line.
+struct Diagnostic {
+    uint32_t line;
+    const char* kind;
+    std::string message;
+    std::string source;
+};
+
 // The engine's host: the switches of the command line, the error list kept
-// for -e, and each report echoed to standard error as SOURCE:LINE.
+// for -e, and each report kept for standard error as SOURCE:LINE.
 class CliHost : public Host {
   public:
     CliHost(const Options& opt, std::string& errorList) : opt_(opt), errorList_(errorList) {}
     void attach(const Engine* engine, const std::string* source) {
         engine_ = engine;
         source_ = source;
+        errors_.clear();
     }
     void appendLine(std::string_view text) override {
         if (!opt_.errorList.empty()) {
@@ -59,9 +80,22 @@ class CliHost : public Host {
         if (text.substr(0, 5) != "Line ") return;
         std::size_t at = text.find(kMark);
         if (at == std::string_view::npos) return;
-        std::string_view message = text.substr(at + kMark.size());
-        std::fprintf(stderr, "%s:%u: error: %.*s\n%s\n", source_->c_str(), engine_->lineno,
-                     int(message.size()), message.data(), engine_->linebuf);
+        errors_.push_back(Diagnostic{engine_->lineno, "error",
+                                     std::string(text.substr(at + kMark.size())),
+                                     std::string(engine_->linebuf)});
+    }
+    // Prints the run's errors and, unless -w, its warnings, in line order.
+    void printDiagnostics() {
+        std::vector<Diagnostic> all = std::move(errors_);
+        errors_.clear();
+        if (!opt_.noWarnings)
+            for (const Warning& w : engine_->warnings)
+                all.push_back(Diagnostic{w.line, "warning", w.text, w.source});
+        std::stable_sort(all.begin(), all.end(),
+                         [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
+        for (const Diagnostic& d : all)
+            std::fprintf(stderr, "%s:%u: %s: %s\n%s\n", source_->c_str(), d.line, d.kind,
+                         d.message.c_str(), d.source.c_str());
     }
     bool listingOn() override { return !opt_.noListing; }
     bool objectOn() override { return !opt_.noObject; }
@@ -71,6 +105,7 @@ class CliHost : public Host {
     std::string& errorList_;
     const Engine* engine_ = nullptr;
     const std::string* source_ = nullptr;
+    std::vector<Diagnostic> errors_;
 };
 
 [[noreturn]] void usageError(const std::string& text) {
@@ -110,6 +145,12 @@ Options parse(int argc, char** argv) {
             opt.noObject = true;
         } else if (a == "-q") {
             opt.quiet = true;
+        } else if (a == "-x" || a == "--extended") {
+            opt.extended = true;
+        } else if (a == "--precedence") {
+            opt.extended = opt.precedence = true;
+        } else if (a == "-w") {
+            opt.noWarnings = true;
         } else {
             usageError("unknown option '" + a + "'");
         }
@@ -149,6 +190,7 @@ Outcome assembleOne(const Options& opt, const std::string& src, CliHost& host) {
     TextReader srcfile;
     TextWriter lstfile, objfile;
     Engine engine(host);
+    if (opt.extended) engine.startDialect = Dialect::extendedSyntax(opt.precedence);
     host.attach(&engine, &src);
     bool lstMade = false, objMade = false;
     try {
@@ -185,6 +227,7 @@ Outcome assembleOne(const Options& opt, const std::string& src, CliHost& host) {
         }
         if (lstMade) discardOutput(lstname);
         if (objMade) discardOutput(objname);
+        host.printDiagnostics();
         if (const auto* zero = dynamic_cast<const ZeroDivisor*>(&e))
             std::fprintf(stderr, "%s:%u: fatal: zero divisor; assembly abandoned\n", src.c_str(),
                          zero->line());
@@ -196,6 +239,7 @@ Outcome assembleOne(const Options& opt, const std::string& src, CliHost& host) {
         return kAbandoned;
     }
 
+    host.printDiagnostics();
     if (engine.errcnt != 0)
         std::fprintf(stderr, "%s: Total errors=%d\n", src.c_str(), engine.errcnt);
     if (!opt.quiet) {

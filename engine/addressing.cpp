@@ -1,6 +1,8 @@
 // Memory operands: direct, extended, every indexed form and their indirect
 // forms.  Where the value allows, the shortest form is chosen; a forward
 // reference takes the longest, so that both passes give the line one size.
+#include <string>
+
 #include "engine/engine.h"
 
 namespace orvex {
@@ -24,6 +26,7 @@ enum Mode {
     kShortOffset = 11,  // <expr,R
     kAddr = 12,         // expr
     kOffset = 13,       // expr,R
+    kTinyOffset = 14,   // <<expr,R (extended syntax: the 5-bit offset, forced)
 };
 
 // Positions in idxname.
@@ -34,11 +37,15 @@ bool isIndexReg(int r) { return r >= kRegX && r <= kRegS; }
 bool isIndexOrPcr(int r) { return r >= kRegX && r <= kRegPcr; }
 
 bool fits5(uint16_t v) { return v >= 0xFFF0 || v <= 0x000F; }
+
+// Characters that may continue a name after its letters.
+bool continuesName(char c) { return (c >= '0' && c <= '9') || c == '_' || c == '.' || c == '$'; }
 bool fits8(uint16_t v) { return v >= 0xFF80 || v <= 0x007F; }
 
 }  // namespace
 
 void Engine::memop(const AdjustTable& adj, bool lea) {
+    pcConst_ = false;
     if (at() == '[') {
         ++pos;
         indirect = 0x10;
@@ -59,7 +66,8 @@ void Engine::memop(const AdjustTable& adj, bool lea) {
 // Reads a run of letters and returns its position in `names`, or -1.  An
 // empty run leaves pos where it was; a run that is no name stays read.
 int Engine::getreg(const char* const* names) {
-    const char* p = linebuf + pos;
+    const char* const start = linebuf + pos;
+    const char* p = start;
     int n = 0;
     bool tooLong = false;
     for (char c; (c = lowch(*p)) >= 'a' && c <= 'z'; ++p) {
@@ -71,9 +79,35 @@ int Engine::getreg(const char* const* names) {
     lblbuf[n] = '\0';
     pos = int(p - linebuf);
     if (n == 0 || tooLong) return -1;
-    for (int i = 0; names[i]; ++i)
-        if (namecmp(names[i], lblbuf)) return i;
+    for (int i = 0; names[i]; ++i) {
+        if (!namecmp(names[i], lblbuf)) continue;
+        if (continuesName(*p)) {
+            // D64IRQ or X_OUT: a name that begins with a register's letters.
+            if (dialect.registerLikeNames) return -1;
+            warnRegister(start, names[i]);
+        }
+        return i;
+    }
     return -1;
+}
+
+void Engine::warnRegister(const char* name, const char* reg) {
+    if (pass != 2 || warnedLine_ || quiet_) return;
+    warnedLine_ = true;
+    const char* end = name;
+    while ((*end >= 'A' && *end <= 'Z') || (*end >= 'a' && *end <= 'z') || continuesName(*end))
+        ++end;
+    std::string text(name, std::size_t(end - name));
+    text += " is read as the register ";
+    for (const char* r = reg; *r; ++r) text += upch(*r);
+    text += ", not as a name";
+    warn(text);
+}
+
+// "PC" after the comma of an indexed operand (the extended syntax's
+// constant offset from the program counter); getreg has left it in lblbuf.
+bool Engine::namedPc() const {
+    return dialect.indexedForms && namecmp("pc", lblbuf) && !continuesName(at());
 }
 
 // The forms that name an index register with no expression: R, R+, R++, -R, --R.
@@ -118,12 +152,23 @@ int Engine::index() {
     }
     if (c == '<' || c == '>') {
         ++pos;
+        bool tiny = c == '<' && at() == '<' && dialect.indexedForms;
+        if (tiny) ++pos;
         val = expr();
-        if (at() != ',') return c == '<' ? kShortAddr : kLongAddr;
+        if (at() != ',') return tiny ? kNoMode : c == '<' ? kShortAddr : kLongAddr;
         ++pos;
         int r = getreg(idxname);
-        if (isIndexOrPcr(r)) {
+        if (tiny) {
+            if (!isIndexReg(r)) {
+                pos = start;
+                return kNoMode;
+            }
             idxreg = uint8_t(r - kRegX);
+            return kTinyOffset;
+        }
+        if (isIndexOrPcr(r) || namedPc()) {
+            pcConst_ = r < 0;
+            idxreg = pcConst_ ? kPcr : uint8_t(r - kRegX);
             return c == '<' ? kShortOffset : kLongOffset;
         }
         pos = start;
@@ -157,8 +202,9 @@ int Engine::index() {
     if (at() != ',') return kAddr;
     ++pos;
     r = getreg(idxname);
-    if (isIndexOrPcr(r)) {
-        idxreg = uint8_t(r - kRegX);
+    if (isIndexOrPcr(r) || namedPc()) {
+        pcConst_ = r < 0;
+        idxreg = pcConst_ ? kPcr : uint8_t(r - kRegX);
         return kOffset;
     }
     pos = start;
@@ -210,7 +256,7 @@ void Engine::bldaddr(int mode, const AdjustTable& adj) {
         lastOpcode() |= adj[4];
         if (idxreg == kPcr) {
             append(uint8_t(0x8D + I));
-            val = uint16_t(val - (loc + codelen + 2));
+            if (!pcConst_) val = uint16_t(val - (loc + codelen + 2));
         } else {
             append(uint8_t(0x89 + R + I));
         }
@@ -222,27 +268,39 @@ void Engine::bldaddr(int mode, const AdjustTable& adj) {
         lastOpcode() |= adj[4];
         if (idxreg == kPcr) {
             append(uint8_t(0x8C + I));
-            val = uint16_t(val - (loc + codelen + 1));
+            if (!pcConst_) val = uint16_t(val - (loc + codelen + 1));
             if (!fits8(val)) error(kErrRange);
             append(uint8_t(val));
-        } else if (fits5(val) && !forward() && I == 0) {
+        } else if (fits5(val) && !forward() && I == 0 && !dialect.indexedForms) {
             shortPostbyte();
         } else {
-            append(uint8_t(0x88 + R + I));  // the high byte is dropped, unlike with PCR
+            // The default dialect drops the high byte, unlike with PCR; the
+            // extended syntax's "<" asks for the 8-bit offset and checks it.
+            if (dialect.indexedForms && !fits8(val)) error(kErrRange);
+            append(uint8_t(0x88 + R + I));
             append(uint8_t(val));
         }
+        return;
+
+    case kTinyOffset:  // no indirect form has a 5-bit offset
+        lastOpcode() |= adj[4];
+        if (I)
+            error(kErrSyntax);
+        else if (!fits5(val))
+            error(kErrRange);
+        append(uint8_t((val & 0x1F) + R));
         return;
 
     case kOffset:
         lastOpcode() |= adj[4];
         if (idxreg == kPcr) {
-            uint16_t offset = uint16_t(val - (loc + codelen + 2));
+            uint16_t offset = pcConst_ ? val : uint16_t(val - (loc + codelen + 2));
             if (fits8(offset) && !forward()) {
                 append(uint8_t(0x8C + I));
                 append(uint8_t(offset));
             } else {
                 append(uint8_t(0x8D + I));
-                offset = uint16_t(offset - 1);  // one byte longer
+                if (!pcConst_) offset = uint16_t(offset - 1);  // one byte longer
                 append(uint8_t(offset >> 8));
                 append(uint8_t(offset));
             }

@@ -19,6 +19,11 @@ void Engine::assemble() {
     sizeMismatches.clear();
     passSizes_.clear();
     sizesComparable_ = true;
+    warnings.clear();
+    folds_.clear();
+    usedExtended = startDialect.extended();
+    hasStart = false;
+    startaddr = 0;
 
     pass = 1;
     runPass();
@@ -42,6 +47,7 @@ void Engine::runPass() {
     lineno = 0;
     loc = 0;
     dp = 0;
+    dialect = startDialect;
     while (!srcfile->eof()) processLine();
 }
 
@@ -50,8 +56,11 @@ void Engine::processLine() {
     pos = 0;
     ++lineno;
     lineerr = false;
+    syntaxShown_ = false;
+    warnedLine_ = false;
+    runlen = 0;
 
-    if (linebuf[0] == '*') {
+    if (isCommentLine()) {
         if (pass == 2 && host_.listingOn()) {
             Line out;
             out.dec(lineno, 5).blanks(19).add(linebuf);
@@ -185,6 +194,8 @@ void Engine::advance(bool hasopc) {
     uint16_t step = 0;
     if (pstype == kRmb)
         step = val;
+    else if (runlen != 0)
+        step = runlen;
     else if (hasopc)
         step = uint16_t(codelen);
     loc = uint16_t(loc + step);

@@ -10,9 +10,12 @@
 
 #include <cstdint>
 #include <stdexcept>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
+#include "engine/dialect.h"
 #include "engine/symbols.h"
 #include "engine/tables.h"
 #include "platform/textfile.h"
@@ -41,6 +44,15 @@ class ZeroDivisor : public std::runtime_error {
 // Marks a value that rests on a forward reference: greater than every line number.
 constexpr uint32_t kForwardMark = 0xFFFFFFFFu;
 
+// A warning: a line that assembles, but perhaps not as its writer meant.
+// Warnings are kept apart from the message area and the error count; a
+// front end shows them as it sees fit.
+struct Warning {
+    uint32_t line;
+    std::string text;    // the message
+    std::string source;  // the source line
+};
+
 class Engine {
   public:
     static constexpr int kLineMax = 255;
@@ -53,8 +65,18 @@ class Engine {
     TextWriter* lstfile = nullptr;  // used only while the listing switch is on
     TextWriter* objfile = nullptr;  // used only while the object switch is on
 
+    // The dialect each pass starts in (the front end's switch); an
+    // OPT EXTENDED or OPT PRECEDENCE line changes `dialect` from that line on.
+    Dialect startDialect;
+    Dialect dialect;
+
     // Assembles the whole source in two passes.
     void assemble();
+
+    // Warnings of pass 2, in line order.
+    std::vector<Warning> warnings;
+    // True when some line of the run was read in the extended syntax.
+    bool usedExtended = false;
 
     // ---- assembly state (plain data, read by tests and front ends)
     int32_t errcnt = 0;
@@ -62,7 +84,7 @@ class Engine {
     char linebuf[kLineMax + 1] = {};
     int pos = 0;
     char opcbuf[16] = {};
-    char lblbuf[16] = {};
+    char lblbuf[kNameMax + 8] = {};
     uint32_t lineno = 0;  // wider than 16 bits so that long sources keep exact line numbers
     uint16_t loc = 0;
     uint16_t val = 0;
@@ -78,6 +100,13 @@ class Engine {
     uint32_t curlabel = 0;
     bool lineerr = false;
     SymbolTable symbols;
+    // A run of one byte longer than the code buffer (FILL, ZMB): its length
+    // and byte.  The code buffer holds the bytes the listing shows.
+    uint16_t runlen = 0;
+    uint8_t runbyte = 0;
+    // The start address that END gave in the extended syntax, for the end record.
+    bool hasStart = false;
+    uint16_t startaddr = 0;
 
     // S-record being collected
     uint8_t recbuf[kRecordMax] = {};
@@ -113,11 +142,15 @@ class Engine {
         }
     }
 
-    // ---- errors
+    // ---- errors and warnings
     void error(unsigned code);
+    void warn(std::string_view text);
+    void checkFold(const char* name, int length);
+    void checkGlued(int start);
 
     // ---- instruction table
     int srchopc();
+    int srchext();
 
     // ---- symbol table
     bool srchlabel();
@@ -126,6 +159,8 @@ class Engine {
     // ---- expressions
     uint16_t expr();
     uint16_t term();
+    uint16_t unary();
+    uint16_t binary(int minLevel, bool ordered);
     static char upch(char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; }
     static char lowch(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }
     bool forward() const { return maxref > lineno; }
@@ -134,6 +169,11 @@ class Engine {
     void operand(bool hasopc, int cls);
     void pseudo();
     bool endOfOperand();
+    // The end of the line, a blank or a tab (and ";" in the extended syntax)
+    // completes an operand; what follows is comment.
+    bool endsOperand(char c) const {
+        return c == '\0' || c == ' ' || c == '\t' || (c == ';' && dialect.semicolonComments);
+    }
     void memop(const AdjustTable& adj, bool lea);
     int index();
     int getmode();
@@ -147,12 +187,24 @@ class Engine {
 
   private:
     int registerMode(int reg);
+    int found(const Opcode& op);
+    bool fitsByte(uint16_t v) const;
+    void warnRegister(const char* name, const char* reg);
+    bool namedPc() const;
+    uint16_t apply(char op, uint16_t a, uint16_t b);
+    void checkOrder(int start, uint16_t value, bool ordered);
+    bool isCommentLine() const;
+    void option();
+    void dataItems(bool words);
+    void fcs();
+    void fill(bool zeros);
     void runPass();
     void processLine();
     void advance(bool hasopc);
     void fillHex(int from, int& n);
     void writeSourceLine();
     void writeRecord();
+    void objectRun();
     void append(uint8_t byte) {
         if (codelen < kCodeMax) code[codelen++] = byte;
     }
@@ -170,6 +222,15 @@ class Engine {
     };
     std::vector<PassRecord> passSizes_;
     bool sizesComparable_ = true;
+
+    bool pcConst_ = false;      // the indexed operand is n,PC: an offset, not an address
+    bool quiet_ = false;        // evaluating a second time for a warning: no reports
+    int exprStart_ = -1;        // where the default dialect's sign may stand, when re-evaluating
+    unsigned exprLevels_ = 0;   // operator levels met in the current expression
+    bool syntaxShown_ = false;  // this line has reported Syntax
+    bool warnedLine_ = false;   // this line has a register-name warning
+    // Names longer than the significant length, by the symbol they fold into.
+    std::unordered_map<std::string, std::vector<std::string>> folds_;
 };
 
 }  // namespace orvex

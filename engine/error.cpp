@@ -5,7 +5,12 @@
 namespace orvex {
 
 void Engine::error(unsigned code) {
-    if (pass == 1) return;
+    if (pass == 1 || quiet_) return;
+    if (code == kErrSyntax && dialect.oneSyntaxReport) {
+        // One fault, one report: the operand reader may meet it twice.
+        if (syntaxShown_) return;
+        syntaxShown_ = true;
+    }
     ++errcnt;
     lineerr = true;
     // After these reports the two passes may legitimately place lines apart.

@@ -1,5 +1,13 @@
-// Expressions: terms combined strictly from left to right on 16-bit values.
+// Expressions on 16-bit values.  The default dialect combines terms strictly
+// from left to right with + - * / & |; the extended syntax adds unary ~ and
+// -, << >> ^ and parentheses, and with precedence switched on evaluates
+// binary operators in the usual order.  Whichever order is in force, an
+// expression whose value the other order would change gets a warning, since
+// a source written for the other reading assembles silently to wrong code.
+#include <string>
+
 #include "engine/engine.h"
+#include "engine/format.h"
 
 namespace orvex {
 
@@ -11,56 +19,184 @@ bool isOperator(char c) {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Binding strength of the binary operators, loosest first.
+enum Level : int { kNone = 0, kOr, kXor, kAnd, kShift, kSum, kProduct };
+
+// The level of the operator at `p` (and its length in `width`), or kNone.
+Level levelAt(const char* p, bool operators, int& width) {
+    width = 1;
+    switch (p[0]) {
+    case '|': return kOr;
+    case '&': return kAnd;
+    case '+':
+    case '-': return kSum;
+    case '*':
+    case '/': return kProduct;
+    case '^': return operators ? kXor : kNone;
+    case '<':
+    case '>':
+        if (!operators || p[1] != p[0]) return kNone;
+        width = 2;
+        return kShift;
+    default: return kNone;
+    }
+}
+
 }  // namespace
 
 uint16_t Engine::expr() {
+    if (dialect.operators) {
+        int start = pos;
+        maxref = 0;
+        exprLevels_ = 0;
+        uint16_t v = binary(kOr, dialect.precedence);
+        if (pass == 2 && !quiet_ && (exprLevels_ & (exprLevels_ - 1)))
+            checkOrder(start, v, dialect.precedence);
+        return v;
+    }
+
+    int start = pos;
     maxref = 0;
     uint16_t acc = 0;
+    unsigned levels = 0;
     char op = '+';
     if (at() == '+' || at() == '-') op = linebuf[pos++];
-    while (isOperator(op)) {
+    for (bool first = true; isOperator(op); first = false) {
         uint16_t t = term();
-        switch (op) {
-        case '+': acc = uint16_t(acc + t); break;
-        case '-': acc = uint16_t(acc - t); break;
-        case '*': acc = uint16_t(uint32_t(acc) * t); break;
-        case '&': acc = acc & t; break;
-        case '|': acc = acc | t; break;
-        case '/':
-            if (t != 0) {
-                acc = uint16_t(acc / t);
-            } else if (pass == 2) {
-                throw ZeroDivisor(lineno);
-            } else {
-                // In pass 1 a symbol defined further down still counts as 0;
-                // pass 2 decides whether the divisor really is zero.
-                acc = 0;
-            }
-            break;
-        }
+        if (!first) levels |= (op == '*' || op == '/') ? 1u : (op == '+' || op == '-') ? 2u : 4u;
+        acc = apply(op, acc, t);
         op = linebuf[pos++];
     }
     --pos;  // back onto the character that ended the expression
+    if (pass == 2 && !quiet_ && (levels & (levels - 1))) checkOrder(start, acc, false);
     return acc;
+}
+
+uint16_t Engine::apply(char op, uint16_t a, uint16_t b) {
+    switch (op) {
+    case '+': return uint16_t(a + b);
+    case '-': return uint16_t(a - b);
+    case '*': return uint16_t(uint32_t(a) * b);
+    case '&': return a & b;
+    case '|': return a | b;
+    case '^': return a ^ b;
+    case '<': return b > 15 ? 0 : uint16_t(a << b);
+    case '>': return b > 15 ? 0 : uint16_t(a >> b);
+    case '/':
+        if (b != 0) return uint16_t(a / b);
+        // In pass 1 a symbol defined further down still counts as 0; pass 2
+        // decides whether the divisor really is zero.
+        if (pass == 2 && !quiet_) throw ZeroDivisor(lineno);
+        return 0;
+    default: return a;
+    }
+}
+
+// Binary operators from `minLevel` on: by precedence when `ordered`, else
+// strictly from left to right.
+uint16_t Engine::binary(int minLevel, bool ordered) {
+    uint16_t acc = unary();
+    for (;;) {
+        int width;
+        Level level = levelAt(linebuf + pos, dialect.operators, width);
+        if (level == kNone || (ordered && level < minLevel)) return acc;
+        exprLevels_ |= 1u << level;
+        char op = linebuf[pos];
+        pos += width;
+        uint16_t rhs = ordered ? binary(level + 1, true) : unary();
+        acc = apply(op, acc, rhs);
+    }
+}
+
+// A term with its unary operators, or an expression in parentheses.  The
+// default dialect has only a sign at the start of the whole expression.
+uint16_t Engine::unary() {
+    char c = at();
+    if (c == '+' || c == '-' || ((c == '~' || c == '(') && dialect.operators)) {
+        bool atStart = exprStart_ == pos;
+        if (!dialect.operators && !atStart) return term();
+        ++pos;
+        if (c == '(') {
+            uint16_t v = binary(kOr, dialect.precedence);
+            if (at() == ')')
+                ++pos;
+            else
+                error(kErrSyntax);
+            return v;
+        }
+        uint16_t v = unary();
+        if (c == '-') return uint16_t(-v);
+        if (c == '~') return uint16_t(~v);
+        return v;
+    }
+    return term();
+}
+
+// Evaluates the expression at `start` once more in the other order, silently,
+// and warns when the two values differ.
+void Engine::checkOrder(int start, uint16_t value, bool ordered) {
+    int end = pos;
+    uint32_t ref = maxref;
+    int sym = symidx;
+    quiet_ = true;
+    pos = start;
+    exprStart_ = start;
+    uint16_t other = binary(kOr, !ordered);
+    exprStart_ = -1;
+    quiet_ = false;
+    pos = end;
+    maxref = ref;
+    symidx = sym;
+    if (other == value) return;
+    uint16_t leftToRight = ordered ? other : value;
+    uint16_t byPrecedence = ordered ? value : other;
+    Line text;
+    text.add(std::string_view(linebuf + start, std::size_t(end - start)))
+        .add(" depends on the order of evaluation: left to right gives $")
+        .hex(leftToRight, 4)
+        .add(", operator precedence $")
+        .hex(byPrecedence, 4)
+        .add(ordered ? "; precedence is in force" : "; left to right is in force");
+    warn(text.view());
 }
 
 uint16_t Engine::term() {
     char c = upch(linebuf[pos++]);
     if (isDigit(c)) {
+        if (dialect.radixSuffixes) {
+            // A run of hexadecimal digits closed by H is a hexadecimal number.
+            int end = pos;
+            while (isDigit(linebuf[end]) ||
+                   (upch(linebuf[end]) >= 'A' && upch(linebuf[end]) <= 'F'))
+                ++end;
+            if (upch(linebuf[end]) == 'H') {
+                --pos;
+                uint16_t v = 0;
+                for (; pos < end; ++pos) {
+                    char d = upch(linebuf[pos]);
+                    v = uint16_t(v * 16 + (isDigit(d) ? d - '0' : d - 'A' + 10));
+                }
+                ++pos;  // the H
+                return v;
+            }
+        }
         uint16_t v = uint16_t(c - '0');
         while (isDigit(at())) v = uint16_t(v * 10 + (linebuf[pos++] - '0'));
         return v;
     }
     if ((c >= 'A' && c <= 'Z') || c == '.' || c == '_') {
         const char* p = linebuf + pos;
+        const int keep = dialect.nameLength();
         int n = 0;
         lblbuf[n++] = c;
         for (;; ++p) {
             char d = upch(*p);
             if (!((d >= 'A' && d <= 'Z') || isDigit(d) || d == '_' || d == '.' || d == '$')) break;
-            if (n < 8) lblbuf[n++] = d;
+            if (n < keep) lblbuf[n++] = d;
         }
         lblbuf[n] = '\0';
+        int length = int(p - linebuf) - pos + 1;
+        if (length > keep && pass == 2) checkFold(linebuf + pos - 1, length);
         pos = int(p - linebuf);
         if (!srchlabel()) {
             error(kErrUndefined);
@@ -91,18 +227,26 @@ uint16_t Engine::term() {
         while (at() == '0' || at() == '1') v = uint16_t(v * 2 + (linebuf[pos++] - '0'));
         return v;
     }
+    case '@':
+        if (!dialect.radixSuffixes) break;
+        {
+            uint16_t v = 0;
+            while (at() >= '0' && at() <= '7') v = uint16_t(v * 8 + (linebuf[pos++] - '0'));
+            return v;
+        }
     case '\'': {
         char d = at();
         if (d == '\0') return 0x20;
         ++pos;
+        if (dialect.closingQuote && at() == '\'') ++pos;
         return uint8_t(d);
     }
     case '*': return loc;
-    default:
-        error(kErrSyntax);
-        if (c == '\0') --pos;  // a term never passes the end of the line
-        return 0;
+    default: break;
     }
+    error(kErrSyntax);
+    if (c == '\0') --pos;  // a term never passes the end of the line
+    return 0;
 }
 
 }  // namespace orvex

@@ -54,11 +54,22 @@ int Engine::srchopc() {
     uint64_t key = bufferKey(opcbuf);
     // No mnemonic is longer than 5 characters: a longer field (also one of
     // more than 8, whose key has no NUL) has a character in bytes 5 to 7.
-    if (key >> 40) return kUnknown;
+    if (key >> 40) return srchext();
     std::size_t i = slotOf(key);
     while (opcodeIndex[i].row >= 0 && opcodeIndex[i].key != key) i = (i + 1) & (kIndexSize - 1);
-    if (opcodeIndex[i].row < 0) return kUnknown;
-    const Opcode& op = opctable[opcodeIndex[i].row];
+    if (opcodeIndex[i].row < 0) return srchext();
+    return found(opctable[opcodeIndex[i].row]);
+}
+
+// The extended syntax's mnemonics, each where its feature is on.
+int Engine::srchext() {
+    if (!dialect.extended()) return kUnknown;
+    for (const ExtendedOpcode& row : extopctable)
+        if (dialect.*row.feature && namecmp(row.op.name, opcbuf)) return found(row.op);
+    return kUnknown;
+}
+
+int Engine::found(const Opcode& op) {
     code[0] = op.byte1;
     code[1] = op.byte2;
     codelen = op.count;

@@ -6,11 +6,12 @@ namespace orvex {
 
 namespace {
 
-bool endsOperand(char c) { return c == '\0' || c == ' ' || c == '\t'; }
-
 bool is8bit(int reg) { return reg <= 3; }
 
 }  // namespace
+
+// An 8-bit immediate: 0 to 255, and in the extended syntax also -128 to -1.
+bool Engine::fitsByte(uint16_t v) const { return v <= 255 || (dialect.signedBytes && v >= 0xFF80); }
 
 // Reads the character behind an operand: the end of the line, a blank or a
 // tab completes it, and what follows is comment.
@@ -38,9 +39,10 @@ void Engine::operand(bool hasopc, int cls) {
             break;
         }
         ++pos;
+        if (dialect.blankAfterHash) skipspc();
         val = expr();
         if (cls == kData8) {
-            if (val > 255) error(kErrRange);
+            if (!fitsByte(val)) error(kErrRange);
         } else {
             append(uint8_t(val >> 8));
         }
@@ -131,8 +133,9 @@ void Engine::operand(bool hasopc, int cls) {
             append(0);
             return;
         }
+        if (dialect.blankAfterHash) skipspc();
         val = expr();
-        if (val > 255) error(kErrRange);
+        if (!fitsByte(val)) error(kErrRange);
         append(uint8_t(val));
         endOfOperand();
         break;

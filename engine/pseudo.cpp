@@ -1,20 +1,17 @@
-// Pseudo-operations: origin, data, symbol values, reserved space, direct page.
+// Pseudo-operations: origin, data, symbol values, reserved space, direct
+// page, and the extended syntax's data directives, start address and switch.
 #include "engine/engine.h"
 
 namespace orvex {
 
-namespace {
-
-bool endsOperand(char c) { return c == '\0' || c == ' ' || c == '\t'; }
-
-}  // namespace
-
 void Engine::pseudo() {
     codelen = 0;  // the type code that srchopc placed is not object code
+    const int start = pos;
     switch (pstype) {
     case kOrg:
         val = expr();
         if (forward()) error(kErrForward);
+        checkGlued(start);
         loc = val;
         if (pass == 1 && haslabel) symbols[curlabel].val = loc;
         break;
@@ -43,31 +40,37 @@ void Engine::pseudo() {
     }
 
     case kFdb:
-    case kFcb: {
-        // "*" in the k-th item is the address of that item.
-        uint16_t start = loc;
-        bool words = pstype == kFdb;
-        char c;
-        do {
-            val = expr();
-            if (words) {
-                code[codelen++] = uint8_t(val >> 8);
-                code[codelen++] = uint8_t(val);
-                loc = uint16_t(loc + 2);
-            } else {
-                code[codelen++] = uint8_t(val);
-                loc = uint16_t(loc + 1);
-            }
-            c = linebuf[pos++];
-        } while (c == ',' && codelen < kCodeMax);
-        if (!endsOperand(c)) error(kErrSyntax);
-        loc = start;
+    case kFcb:
+        if (dialect.dataDirectives) {
+            dataItems(pstype == kFdb);
+            break;
+        }
+        {
+            // "*" in the k-th item is the address of that item.
+            uint16_t origin = loc;
+            bool words = pstype == kFdb;
+            char c;
+            do {
+                val = expr();
+                if (words) {
+                    code[codelen++] = uint8_t(val >> 8);
+                    code[codelen++] = uint8_t(val);
+                    loc = uint16_t(loc + 2);
+                } else {
+                    code[codelen++] = uint8_t(val);
+                    loc = uint16_t(loc + 1);
+                }
+                c = linebuf[pos++];
+            } while (c == ',' && codelen < kCodeMax);
+            if (!endsOperand(c)) error(kErrSyntax);
+            loc = origin;
+        }
         break;
-    }
 
     case kEqu:
     case kSet:
         val = expr();
+        checkGlued(start);
         if (!haslabel) {
             error(kErrNoLabel);
             break;
@@ -79,18 +82,147 @@ void Engine::pseudo() {
     case kRmb:
         val = expr();
         if (forward()) error(kErrForward);
+        checkGlued(start);
         break;
 
     case kSetdp:
         val = expr();
         if (val > 255) error(kErrRange);
         if (forward()) error(kErrForward);
+        checkGlued(start);
         dp = uint8_t(val);
         break;
 
-    default:  // PAG, END, TTL, NAM, SPC, OPT: the operand is not read
+    case kOpt: option(); break;
+
+    case kEnd:
+        // END START: the address where the program starts, for the end record.
+        if (dialect.endAddress && !endsOperand(at())) {
+            uint16_t v = expr();
+            if (!endOfOperand()) break;
+            if (pass == 2) {
+                hasStart = true;
+                startaddr = v;
+            }
+        }
+        break;
+
+    case kFcs: fcs(); break;
+    case kFill: fill(false); break;
+    case kZmb: fill(true); break;
+
+    default:  // PAG, TTL, NAM, SPC and the ignored directives: the operand is not read
         break;
     }
+}
+
+// OPT EXTENDED and OPT PRECEDENCE switch the extended syntax on from this
+// line on; any other option is accepted and ignored.
+void Engine::option() {
+    char word[12];
+    int n = 0;
+    for (int p = pos; n < 11 && ((upch(linebuf[p]) >= 'A' && upch(linebuf[p]) <= 'Z')); ++p)
+        word[n++] = upch(linebuf[p]);
+    word[n] = '\0';
+    if (endsOperand(linebuf[pos + n]) || linebuf[pos + n] == ',') {
+        if (namecmp("EXTENDED", word))
+            dialect = Dialect::extendedSyntax(dialect.precedence);
+        else if (namecmp("PRECEDENCE", word))
+            dialect = Dialect::extendedSyntax(true);
+        else
+            return;
+        usedExtended = true;
+    }
+}
+
+// FCB and FDB items of the extended syntax: expressions and "strings", one
+// byte (FCB) or one word (FDB) for each character.
+void Engine::dataItems(bool words) {
+    const uint16_t origin = loc;  // "*" in an item is the address of that item
+    const int size = words ? 2 : 1;
+    bool full = false;
+    auto put = [&](uint16_t v) {
+        if (codelen + size > kCodeMax) {
+            full = true;
+            return;
+        }
+        if (words) code[codelen++] = uint8_t(v >> 8);
+        code[codelen++] = uint8_t(v);
+        loc = uint16_t(loc + size);
+    };
+    char c;
+    do {
+        if (at() == '"') {
+            ++pos;
+            while (at() != '\0' && at() != '"') put(uint8_t(linebuf[pos++]));
+            if (at() == '"')
+                ++pos;
+            else
+                error(kErrSyntax);
+        } else {
+            put(expr());
+        }
+        c = linebuf[pos];
+        if (c != '\0') ++pos;
+    } while (c == ',' && !full);
+    // More than a line's 64 bytes: the first 64 are kept, as with FCC.
+    if (full)
+        error(kErrRange);
+    else if (!endsOperand(c))
+        error(kErrSyntax);
+    loc = origin;
+}
+
+// FCS: a string whose last character has bit 7 set, the end mark many
+// monitors' print routines look for.
+void Engine::fcs() {
+    char delim = at();
+    if (endsOperand(delim)) {
+        error(kErrSyntax);
+        return;
+    }
+    ++pos;
+    bool overflow = false;
+    while (at() != '\0' && at() != delim) {
+        if (codelen < kCodeMax)
+            code[codelen++] = uint8_t(at());
+        else
+            overflow = true;
+        ++pos;
+    }
+    if (at() != delim) {
+        error(kErrSyntax);
+        return;
+    }
+    ++pos;
+    if (codelen > 0) code[codelen - 1] |= 0x80;
+    if (overflow) error(kErrRange);
+    if (!endsOperand(at())) error(kErrSyntax);
+}
+
+// FILL value,count and ZMB/BSZ/RZB count: a run of one byte, as long as
+// the count says.  The run goes whole to the object file; the listing shows
+// the bytes when they fit its code field, else the first line of them.
+void Engine::fill(bool zeros) {
+    uint16_t byte = 0;
+    if (!zeros) {
+        byte = expr();
+        if (byte > 255 && byte < 0xFF80) error(kErrRange);
+        if (at() != ',') {
+            error(kErrSyntax);
+            return;
+        }
+        ++pos;
+    }
+    uint16_t count = expr();
+    // The count decides the size of the line: it must be known in pass 1.
+    if (forward()) error(kErrForward);
+    endOfOperand();
+    val = count;
+    runbyte = uint8_t(byte);
+    runlen = count;
+    int shown = count <= kCodeMax ? count : 6;
+    for (int i = 0; i < shown; ++i) code[codelen++] = runbyte;
 }
 
 }  // namespace orvex

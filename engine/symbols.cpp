@@ -22,7 +22,7 @@ void SymbolTable::clear() {
 }
 
 void SymbolTable::resize(std::size_t capacity) {
-    index_.assign(capacity, Entry{0, 0});
+    index_.assign(capacity, Entry{0, 0, 0});
     mask_ = capacity - 1;
     shift_ = 64 - std::countr_zero(capacity);
 }
@@ -31,25 +31,37 @@ int SymbolTable::findKey(uint64_t key) const {
     for (std::size_t i = mix(key, shift_);; i = (i + 1) & mask_) {
         const Entry& e = index_[i];
         if (e.slot == 0) return -1;
-        if (e.key == key) return e.slot - 1;
+        if (e.key == key && !e.hashed) return e.slot - 1;
     }
 }
 
-void SymbolTable::insert(uint64_t key, int slot) {
+int SymbolTable::findLong(const char* name) const {
+    uint64_t key = longKey(name);
+    for (std::size_t i = mix(key, shift_);; i = (i + 1) & mask_) {
+        const Entry& e = index_[i];
+        if (e.slot == 0) return -1;
+        if (e.key == key && e.hashed && std::strcmp(slots_[e.slot - 1].name, name) == 0)
+            return e.slot - 1;
+    }
+}
+
+void SymbolTable::insert(const char* name, int slot) {
+    bool hashed = isLongName(name);
+    uint64_t key = hashed ? longKey(name) : nameKey(name);
     std::size_t i = mix(key, shift_);
     while (index_[i].slot != 0) i = (i + 1) & mask_;
-    index_[i] = Entry{key, slot + 1};
+    index_[i] = Entry{key, slot + 1, hashed};
 }
 
 void SymbolTable::grow() {
     resize(index_.size() * 2);
-    for (int slot = 0; slot < count_; ++slot) insert(nameKey(slots_[slot].name), slot);
+    for (int slot = 0; slot < count_; ++slot) insert(slots_[slot].name, slot);
 }
 
 void SymbolTable::namecpy(int slot, const char* name) {
     Symbol& s = slots_[slot];
     std::size_t n = std::strlen(name);
-    if (n > 8) n = 8;
+    if (n > kNameMax) n = kNameMax;
     std::memcpy(s.name, name, n);
     s.name[n] = '\0';
     if (slot != count_) return;  // a named slot keeps its place and index entry
@@ -58,14 +70,14 @@ void SymbolTable::namecpy(int slot, const char* name) {
     if (std::size_t(count_) * 2 > index_.size())
         grow();
     else
-        insert(nameKey(slots_[slot].name), slot);
+        insert(slots_[slot].name, slot);
 }
 
 // Looks up the name in lblbuf.  Found: symidx is its slot.  Missing: symidx
 // is the free slot, emptied so that nothing of an earlier use shows through.
 bool Engine::srchlabel() {
-    static_assert(sizeof lblbuf >= 8);
-    int slot = symbols.findKey(bufferKey(lblbuf));
+    static_assert(sizeof lblbuf >= 9);
+    int slot = isLongName(lblbuf) ? symbols.findLong(lblbuf) : symbols.findKey(bufferKey(lblbuf));
     if (slot >= 0) {
         symidx = slot;
         return true;

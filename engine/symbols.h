@@ -13,17 +13,20 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/dialect.h"
+
 namespace orvex {
 
 struct Symbol {
-    char name[9];  // up to 8 characters and a NUL; empty marks the free slot
+    char name[kNameMax + 1];  // the significant characters and a NUL; empty marks the free slot
     uint16_t val;
     uint8_t attr;
     uint32_t line;     // definition line, or the forward mark
     uint32_t created;  // the line on which pass 1 first named the symbol
 };
 
-// A name of at most 8 characters packed into one integer: the index key.
+// A name of at most 8 characters packed into one integer: the index key of
+// every name of the default dialect, exact and cheap.
 inline uint64_t nameKey(const char* name) {
     uint64_t key = 0;
     for (int i = 0; i < 8 && name[i]; ++i) key |= uint64_t(uint8_t(name[i])) << (8 * i);
@@ -43,6 +46,17 @@ inline uint64_t bufferKey(const char* buffer) {
     return v & ((uint64_t(1) << bits) - 1);
 }
 
+// The index key of a longer name: a hash of all its characters, so that
+// a lookup must compare the names as well.
+inline uint64_t longKey(const char* name) {
+    uint64_t h = 0xCBF29CE484222325ULL;
+    for (; *name; ++name) h = (h ^ uint8_t(*name)) * 0x100000001B3ULL;
+    return h;
+}
+
+// True when the NUL-ended `name` is longer than 8 characters.
+inline bool isLongName(const char* name) { return std::memchr(name, 0, 9) == nullptr; }
+
 class SymbolTable {
   public:
     SymbolTable() { clear(); }
@@ -50,12 +64,17 @@ class SymbolTable {
     // Empties the table at the start of a run.
     void clear();
     // Slot of `name`, or -1.
-    int find(const char* name) const { return findKey(nameKey(name)); }
-    // Slot of the name packed into `key` (nameKey, bufferKey), or -1.
+    int find(const char* name) const {
+        return isLongName(name) ? findLong(name) : findKey(nameKey(name));
+    }
+    // Slot of the name of at most 8 characters packed into `key` (nameKey, bufferKey), or -1.
     int findKey(uint64_t key) const;
+    // Slot of a name longer than 8 characters, or -1.
+    int findLong(const char* name) const;
     // Slot that a new name would take.
     int freeSlot() const { return count_; }
-    // Copies `name` into `slot`; naming the free slot adds it to the table.
+    // Copies `name` (up to kNameMax characters) into `slot`; naming the free
+    // slot adds it to the table.
     void namecpy(int slot, const char* name);
     // Number of named slots.
     int size() const { return count_; }
@@ -72,9 +91,10 @@ class SymbolTable {
     // slot sit side by side so that a probe touches one cache line.
     struct Entry {
         uint64_t key;
-        int32_t slot;  // slot + 1; 0 marks an empty entry
+        int32_t slot;    // slot + 1; 0 marks an empty entry
+        int32_t hashed;  // 1 when key is the longKey of a name longer than 8 characters
     };
-    void insert(uint64_t key, int slot);
+    void insert(const char* name, int slot);
     void resize(std::size_t capacity);
     std::vector<Entry> index_;
     std::size_t mask_ = 0;

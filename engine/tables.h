@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "engine/dialect.h"
+
 namespace orvex {
 
 // Operand classes of the instruction table.
@@ -28,6 +30,8 @@ enum OperandClass : int8_t {
 // clang-format off
 enum PseudoType : uint8_t {
     kOrg = 1, kFcc, kFdb, kFcb, kEqu, kRmb, kSet, kSetdp, kPag, kEnd, kTtl, kNam, kSpc, kOpt,
+    // the extended syntax's
+    kFcs, kFill, kZmb, kIgnored,
 };
 // clang-format on
 
@@ -204,6 +208,55 @@ inline constexpr Opcode opctable[kOpcodeRows] = {
     {"cwai",  1, 0x3C, 0x00, kCcImm      },
     {"orcc",  1, 0x1A, 0x00, kCcImm      },};
 // clang-format on
+
+// Mnemonics of the extended syntax, each row with the feature that brings
+// it: looked up when the default table has no row for the mnemonic.  A 6800
+// mnemonic is here only when one 6809 instruction does the same.
+struct ExtendedOpcode {
+    Opcode op;
+    bool Dialect::*feature;
+};
+
+constexpr int kExtendedRows = 35;
+
+inline constexpr ExtendedOpcode extopctable[kExtendedRows] = {
+  //    name       n  byte1 byte2 class          feature                         the 6809 form
+    {{"fcs", 1, kFcs, 0x00, kPseudo},        &Dialect::dataDirectives},
+    {{"fill", 1, kFill, 0x00, kPseudo},      &Dialect::dataDirectives},
+    {{"zmb", 1, kZmb, 0x00, kPseudo},        &Dialect::dataDirectives},
+    {{"bsz", 1, kZmb, 0x00, kPseudo},        &Dialect::dataDirectives},
+    {{"rzb", 1, kZmb, 0x00, kPseudo},        &Dialect::dataDirectives},
+    {{"db", 1, kFcb, 0x00, kPseudo},         &Dialect::dataDirectives},
+    {{"dw", 1, kFdb, 0x00, kPseudo},         &Dialect::dataDirectives},
+    {{"direct", 1, kSetdp, 0x00, kPseudo},   &Dialect::moreDirectives},
+    {{"page", 1, kIgnored, 0x00, kPseudo},   &Dialect::moreDirectives},
+    {{"subttl", 1, kIgnored, 0x00, kPseudo}, &Dialect::moreDirectives},
+    {{"pragma", 1, kIgnored, 0x00, kPseudo}, &Dialect::moreDirectives},
+    {{"name", 1, kIgnored, 0x00, kPseudo},   &Dialect::moreDirectives},
+    {{"llen", 1, kIgnored, 0x00, kPseudo},   &Dialect::moreDirectives},
+    {{"cpx", 1, 0x8C, 0x00, kData16},        &Dialect::mnemonics6800 }, // CMPX
+    {{"ldaa", 1, 0x86, 0x00, kData8},        &Dialect::mnemonics6800 }, // LDA
+    {{"ldab", 1, 0xC6, 0x00, kData8},        &Dialect::mnemonics6800 }, // LDB
+    {{"staa", 1, 0x87, 0x00, kStore},        &Dialect::mnemonics6800 }, // STA
+    {{"stab", 1, 0xC7, 0x00, kStore},        &Dialect::mnemonics6800 }, // STB
+    {{"oraa", 1, 0x8A, 0x00, kData8},        &Dialect::mnemonics6800 }, // ORA
+    {{"orab", 1, 0xCA, 0x00, kData8},        &Dialect::mnemonics6800 }, // ORB
+    {{"inx", 2, 0x30, 0x01, kInherent},      &Dialect::mnemonics6800 }, // LEAX 1,X
+    {{"dex", 2, 0x30, 0x1F, kInherent},      &Dialect::mnemonics6800 }, // LEAX -1,X
+    {{"ins", 2, 0x32, 0x61, kInherent},      &Dialect::mnemonics6800 }, // LEAS 1,S
+    {{"des", 2, 0x32, 0x7F, kInherent},      &Dialect::mnemonics6800 }, // LEAS -1,S
+    {{"clc", 2, 0x1C, 0xFE, kInherent},      &Dialect::mnemonics6800 }, // ANDCC #$FE
+    {{"sec", 2, 0x1A, 0x01, kInherent},      &Dialect::mnemonics6800 }, // ORCC #$01
+    {{"cli", 2, 0x1C, 0xEF, kInherent},      &Dialect::mnemonics6800 }, // ANDCC #$EF
+    {{"sei", 2, 0x1A, 0x10, kInherent},      &Dialect::mnemonics6800 }, // ORCC #$10
+    {{"clv", 2, 0x1C, 0xFD, kInherent},      &Dialect::mnemonics6800 }, // ANDCC #$FD
+    {{"sev", 2, 0x1A, 0x02, kInherent},      &Dialect::mnemonics6800 }, // ORCC #$02
+    {{"tap", 2, 0x1F, 0x8A, kInherent},      &Dialect::mnemonics6800 }, // TFR A,CC
+    {{"tpa", 2, 0x1F, 0xA8, kInherent},      &Dialect::mnemonics6800 }, // TFR CC,A
+    {{"pshb", 2, 0x34, 0x04, kInherent},     &Dialect::mnemonics6800 }, // PSHS B
+    {{"pulb", 2, 0x35, 0x04, kInherent},     &Dialect::mnemonics6800 }, // PULS B
+    {{"wai", 2, 0x3C, 0xFF, kInherent},      &Dialect::mnemonics6800 }, // CWAI #$FF
+};
 
 // Registers of TFR, EXG and the stack instructions; index 0..3 are 8-bit.
 constexpr int kRegisters = 10;

@@ -1,5 +1,8 @@
 // The symbol table at the end of the listing, and the hex digits of the
 // listing's byte field.
+#include <algorithm>
+#include <cstring>
+
 #include "engine/engine.h"
 #include "engine/format.h"
 
@@ -17,11 +20,15 @@ void Engine::symbollist() {
     lstfile->endLine();
     lstfile->writeLine("SYMBOL TABLE");
     lstfile->endLine();
+    // Names longer than 8 characters (the extended syntax's) widen every column.
+    std::size_t width = 8;
+    for (int slot = 0; slot < symbols.size(); ++slot)
+        width = std::max(width, std::strlen(symbols[slot].name));
     int column = 0;
     for (int slot = 0; slot < symbols.size(); ++slot) {
         const Symbol& s = symbols[slot];
         Line entry;
-        entry.hex(s.val, 4).add(' ').hex(s.attr, 1).add(' ').left(s.name, 8);
+        entry.hex(s.val, 4).add(' ').hex(s.attr, 1).add(' ').left(s.name, width);
         lstfile->write(entry.view());
         if (column == 3) {
             lstfile->endLine();

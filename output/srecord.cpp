@@ -39,6 +39,7 @@ void Engine::objects(int kind) {
         recsum = 0;
         break;
     case 1:
+        if (runlen != 0) return objectRun();
         for (int i = 0; i < codelen;) {
             // Addresses past $FFFF are not wrapped here, so each such byte
             // breaks the record and starts one of its own at the wrapped address.
@@ -66,10 +67,43 @@ void Engine::objects(int kind) {
         break;
     case 2:
         if (reclen > 0) writeRecord();
-        objfile->writeLine("S9030000FC");
+        if (hasStart) {
+            // The start address that END named: S9, count 3, address, checksum.
+            uint8_t sum = uint8_t(3 + (startaddr >> 8) + (startaddr & 0xFF));
+            char rec[10] = {'S', '9', '0', '3'};
+            char* p = putByte(rec + 4, uint8_t(startaddr >> 8));
+            p = putByte(p, uint8_t(startaddr & 0xFF));
+            putByte(p, uint8_t(255 - sum));
+            objfile->writeLine(std::string_view(rec, 10));
+        } else {
+            objfile->writeLine("S9030000FC");
+        }
         break;
     default: break;
     }
+}
+
+// A FILL or ZMB run, longer than the code buffer: the same byte `runlen`
+// times from loc, in records like any other code.
+void Engine::objectRun() {
+    const int saved = codelen;
+    const uint16_t savedLoc = loc;
+    uint8_t chunk[kCodeMax];
+    std::memcpy(chunk, code, sizeof chunk);
+    std::memset(code, runbyte, sizeof code);
+    for (uint32_t done = 0; done < runlen;) {
+        uint32_t n = std::min<uint32_t>(runlen - done, kCodeMax);
+        codelen = int(n);
+        loc = uint16_t(savedLoc + done);
+        const uint16_t keep = runlen;
+        runlen = 0;
+        objects(1);
+        runlen = keep;
+        done += n;
+    }
+    std::memcpy(code, chunk, sizeof chunk);
+    codelen = saved;
+    loc = savedLoc;
 }
 
 void Engine::writeRecord() {

@@ -1,0 +1,53 @@
+// The source language as one description: each feature of the extended
+// syntax is one named switch, read by the scanner, the expression reader and
+// the encoders where they meet it.  The default dialect is every switch off;
+// the extended syntax is the preset with all of them on (operator
+// precedence only on request, since sources written for the default dialect
+// count on strict left-to-right evaluation).
+#pragma once
+
+namespace orvex {
+
+struct Dialect {
+    bool semicolonComments = false;  // ";" starts a comment line, and ends a statement
+    bool closingQuote = false;       // 'A' as well as 'A
+    bool signedBytes = false;        // 8-bit immediates from -128 to 255
+    bool dataDirectives = false;     // FCS FILL ZMB BSZ RZB DB DW, strings in FCB and FDB
+    bool longNames = false;          // names significant to 32 characters
+    bool mnemonics6800 = false;      // CPX, LDAA, INX, CLC ... as their 6809 equivalents
+    bool operators = false;          // unary ~ and -, << >> ^, parentheses
+    bool precedence = false;         // binary operators by precedence, not left to right
+    bool registerLikeNames = false;  // D64IRQ and X_OUT are names, not registers
+    bool radixSuffixes = false;      // 10H hexadecimal, @17 octal
+    bool indexedForms = false;       // n,PC; <<n,R 5-bit, <n,R 8-bit, >n,R 16-bit
+    bool blankAfterHash = false;     // ADDB # 48
+    bool moreDirectives = false;     // DIRECT as SETDP; PAGE SUBTTL PRAGMA NAME LLEN ignored
+    bool endAddress = false;         // END START puts START into the S9 record
+    bool oneSyntaxReport = false;    // a malformed operand is reported once
+
+    // Names are significant to this many characters.
+    int nameLength() const { return longNames ? 32 : 8; }
+
+    // True once any extension is on (the window then shows warnings too).
+    bool extended() const {
+        return semicolonComments || closingQuote || signedBytes || dataDirectives || longNames ||
+               mnemonics6800 || operators || precedence || registerLikeNames || radixSuffixes ||
+               indexedForms || blankAfterHash || moreDirectives || endAddress || oneSyntaxReport;
+    }
+
+    static Dialect standard() { return Dialect{}; }
+    static Dialect extendedSyntax(bool withPrecedence = false) {
+        Dialect d;
+        d.semicolonComments = d.closingQuote = d.signedBytes = d.dataDirectives = true;
+        d.longNames = d.mnemonics6800 = d.operators = d.registerLikeNames = true;
+        d.radixSuffixes = d.indexedForms = d.blankAfterHash = d.moreDirectives = true;
+        d.endAddress = d.oneSyntaxReport = true;
+        d.precedence = withPrecedence;
+        return d;
+    }
+};
+
+// The longest name any dialect keeps.
+constexpr int kNameMax = 32;
+
+}  // namespace orvex

@@ -1,0 +1,47 @@
+// Warnings: lines that assemble without an error but perhaps not as their
+// writer meant.  They are found in pass 2 and kept in `warnings`, never in
+// the message area or the error count.
+#include <string>
+
+#include "engine/engine.h"
+
+namespace orvex {
+
+void Engine::warn(std::string_view text) {
+    if (pass != 2 || quiet_) return;
+    warnings.push_back(Warning{lineno, std::string(text), std::string(linebuf)});
+}
+
+// A name longer than the significant length folds into the symbol of its
+// first characters; two different such names are one symbol, and the later
+// definition wins without a word.
+void Engine::checkFold(const char* name, int length) {
+    std::string full(name, std::size_t(length));
+    for (char& c : full) c = upch(c);
+    std::string key = full.substr(0, std::size_t(dialect.nameLength()));
+    std::vector<std::string>& seen = folds_[key];
+    for (const std::string& s : seen)
+        if (s == full) return;
+    seen.push_back(full);
+    // The short name itself is a spelling too, recorded as it is met.
+    if (seen.size() < 2) return;
+    std::string text = full + " and " + seen.front() + " are one symbol " + key + ": names are " +
+                       "significant to " + std::to_string(dialect.nameLength()) + " characters";
+    warn(text);
+}
+
+// Text glued to a value-giving operand is comment to the default reading
+// (EQU, SET, ORG, RMB and SETDP take no end-of-operand check): I EQU 10H is
+// 10.  `start` is where the operand began.
+void Engine::checkGlued(int start) {
+    if (endsOperand(at())) return;
+    int end = pos;
+    while (!endsOperand(linebuf[end])) ++end;
+    std::string text(linebuf + start, std::size_t(end - start));
+    text += " is read as ";
+    text.append(linebuf + start, std::size_t(pos - start));
+    text += "; the rest is comment";
+    warn(text);
+}
+
+}  // namespace orvex
