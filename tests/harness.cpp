@@ -10,6 +10,7 @@ Result assembleText(std::string_view source, Switches sw) {
     host.object = sw.object;
     Engine engine(host);
     engine.checkSizes = true;
+    engine.startDialect = sw.dialect;
     TextReader src;
     src.openMemory(source);
     TextWriter lst, obj;
@@ -28,6 +29,7 @@ Result assembleText(std::string_view source, Switches sw) {
     r.lastVal = engine.val;
     r.lastLoc = engine.loc;
     r.sizeMismatches = engine.sizeMismatches;
+    r.warnings = engine.warnings;
     EXPECT_TRUE(r.sizeMismatches.empty())
         << "line " << r.sizeMismatches.front() << " changed size between the passes in:\n"
         << source;

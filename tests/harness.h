@@ -30,6 +30,7 @@ struct Result {
     uint16_t lastVal = 0;               // val after the last source line
     uint16_t lastLoc = 0;               // loc after the last source line
     std::vector<uint32_t> sizeMismatches;
+    std::vector<Warning> warnings;
 
     // The message lines that are reports ("Line N:error ..."), without echoes and total.
     std::vector<std::string> errors() const;
@@ -40,6 +41,7 @@ struct Result {
 struct Switches {
     bool listing = true;
     bool object = true;
+    Dialect dialect = Dialect::standard();  // the dialect the run starts in
 };
 
 // Assembles `source` (lines may end with LF, CR LF or CR).  The pass-agreement
