@@ -1,10 +1,12 @@
 // libFuzzer target: assembles arbitrary bytes in memory with the listing and
-// the object file on, and traps when an output or the pass agreement breaks
-// one of the assembler's invariants.
+// the object file on, in the default dialect and in the extended syntax with
+// and without operator precedence, and traps when an output, the pass
+// agreement or the warnings break one of the assembler's invariants.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/engine.h"
@@ -13,18 +15,6 @@
 using namespace orvex;
 
 namespace {
-
-class SilentHost : public Host {
-  public:
-    bool forwardOrRedefined = false;
-    void appendLine(std::string_view text) override {
-        if (text.find("Forward reference label") != std::string_view::npos ||
-            text.find("Redefined label") != std::string_view::npos)
-            forwardOrRedefined = true;
-    }
-    bool listingOn() override { return true; }
-    bool objectOn() override { return true; }
-};
 
 [[noreturn]] void violated() { __builtin_trap(); }
 
@@ -83,15 +73,54 @@ void fieldBytes(std::string_view field, std::vector<uint8_t>& out) {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Checks the listing and returns the object bytes it shows, in order.
-std::vector<uint8_t> checkListing(std::string_view listing, uint64_t lines) {
+// The bytes a source line shows in the listing, from its address on.
+struct ListedLine {
+    uint16_t addr;
     std::vector<uint8_t> bytes;
+    bool mayRun;  // may stand for a longer run of its byte in the object file
+};
+
+// A FILL or ZMB (BSZ, RZB) of more than the 64-byte code field lists its
+// first 6 bytes only.  The line is recognised by its directive's name
+// anywhere in its text, so that this reading does not depend on the
+// engine's own split into fields; the object check below still asks the
+// run to continue at the following addresses with the same byte.
+bool mayBeRun(std::string_view source, const std::vector<uint8_t>& bytes) {
+    if (bytes.size() != 6) return false;
+    for (uint8_t b : bytes)
+        if (b != bytes[0]) return false;
+    std::string upper(source);
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z') c = char(c - 32);
+    for (const char* word : {"FILL", "ZMB", "BSZ", "RZB"})
+        if (upper.find(word) != std::string::npos) return true;
+    return false;
+}
+
+struct Listing {
+    std::vector<ListedLine> lines;          // lines that show bytes, in order
+    std::vector<std::string_view> sources;  // the source text of every line, by number - 1
+    std::string_view total;                 // the "Total errors=" line
+};
+
+// Checks the listing's form: every source line numbered in order, hex fields
+// of pairs, continuation lines at the addresses that follow.  `runs` allows
+// the extended syntax's long FILL/ZMB runs.
+Listing checkListing(std::string_view listing, uint64_t lines, bool runs) {
+    Listing out;
     uint64_t expected = 1;
     std::size_t lineBytes = 0;
+    uint16_t lineAddr = 0;
     int continuations = 0;
+    bool symbolTable = false;
     for (std::string_view l : splitCrLf(listing)) {
-        // The symbol table starts with an empty line; without symbols the total follows.
-        if (l.empty() || l.substr(0, 13) == "Total errors=") break;
+        if (l.substr(0, 13) == "Total errors=") {
+            out.total = l;
+            break;
+        }
+        // The symbol table starts with an empty line.
+        if (l.empty()) symbolTable = true;
+        if (symbolTable) continue;
         std::size_t digits = 0;
         while (digits < l.size() && isDigit(l[digits])) ++digits;
         if (digits >= 5 && digits < l.size() && l[digits] == ' ') {
@@ -104,59 +133,133 @@ std::vector<uint8_t> checkListing(std::string_view listing, uint64_t lines) {
             lineBytes = 0;
             continuations = 0;
             require(l.size() >= digits + 19);
+            out.sources.push_back(l.substr(digits + 19));
             if (hexDigit(l[digits + 1]) >= 0) {  // source form: address and hex field
                 require(l[digits + 5] == ' ');
-                std::size_t before = bytes.size();
+                lineAddr = uint16_t(hexByte(l, digits + 1) << 8 | hexByte(l, digits + 3));
+                std::vector<uint8_t> bytes;
                 fieldBytes(l.substr(digits + 6, 12), bytes);
-                lineBytes = bytes.size() - before;
+                lineBytes = bytes.size();
                 require(l[digits + 18] == ' ');
+                if (!bytes.empty()) {
+                    bool run = runs && mayBeRun(out.sources.back(), bytes);
+                    out.lines.push_back(ListedLine{lineAddr, std::move(bytes), run});
+                }
             }
         } else if (l.substr(0, 6) == "      ") {
-            // Continuation: the next group of up to 6 bytes of the same line.
+            // Continuation: the next group of up to 6 bytes of the same line,
+            // at the address that follows the bytes before it.
             require(expected > 1 && lineBytes > 0 && lineBytes % 6 == 0);
             require(l.size() == 23 && l[10] == ' ');
-            std::size_t before = bytes.size();
-            fieldBytes(l.substr(11, 12), bytes);
-            require(bytes.size() > before);
-            lineBytes += bytes.size() - before;
+            uint16_t addr = uint16_t(hexByte(l, 6) << 8 | hexByte(l, 8));
+            require(addr == uint16_t(lineAddr + lineBytes));
+            ListedLine& line = out.lines.back();
+            line.mayRun = false;  // a run longer than the field lists one group only
+            std::size_t before = line.bytes.size();
+            fieldBytes(l.substr(11, 12), line.bytes);
+            require(line.bytes.size() > before);
+            lineBytes += line.bytes.size() - before;
             require(++continuations <= 10 && lineBytes <= std::size_t(Engine::kCodeMax));
         } else {
             require(l.substr(0, 5) == "Line ");
         }
     }
+    require(!out.total.empty());
     require(expected - 1 == lines);
-    return bytes;
+    return out;
 }
 
-// Checks every S-record's count and checksum and returns the data bytes in order.
-std::vector<uint8_t> checkObject(std::string_view object) {
-    std::vector<uint8_t> bytes;
+struct Placed {
+    uint16_t addr;
+    uint8_t byte;
+    bool operator==(const Placed&) const = default;
+};
+
+// Checks every S-record's count and checksum and returns the data bytes
+// with their addresses, in order.  The end record is S9030000FC, or, when
+// END named a start address (extended syntax), S903 with that address.
+std::vector<Placed> checkObject(std::string_view object, const Engine& engine) {
+    std::vector<Placed> bytes;
     std::vector<std::string_view> records = splitCrLf(object);
-    require(!records.empty() && records.back() == "S9030000FC");
+    require(!records.empty());
+    std::string_view end = records.back();
+    if (engine.hasStart) {
+        require(end.size() == 10 && end.substr(0, 4) == "S903");
+        int hi = hexByte(end, 4), lo = hexByte(end, 6);
+        require(uint16_t(hi << 8 | lo) == engine.startaddr);
+        require(uint8_t(3 + hi + lo + hexByte(end, 8)) == 0xFF);
+    } else {
+        require(end == "S9030000FC");
+    }
     records.pop_back();
     for (std::string_view r : records) {
         require(r.size() >= 10 && r.substr(0, 2) == "S1" && r.size() % 2 == 0);
         int count = hexByte(r, 2);
         require(std::size_t(count) * 2 + 4 == r.size());
         require(count >= 4 && count <= Engine::kRecordMax + 3);
+        uint16_t addr = uint16_t(hexByte(r, 4) << 8 | hexByte(r, 6));
         int sum = count;
         for (std::size_t at = 4; at + 2 < r.size(); at += 2) {
             int b = hexByte(r, at);
             sum += b;
-            if (at >= 8) bytes.push_back(uint8_t(b));
+            if (at >= 8) bytes.push_back(Placed{uint16_t(addr + (at - 8) / 2), uint8_t(b)});
         }
         require(uint8_t(sum + hexByte(r, r.size() - 2)) == 0xFF);
     }
     return bytes;
 }
 
-}  // namespace
+// True when the object bytes from `at` on are exactly the listed lines from
+// `line` on, each at its address.  A line that may be a run stands either
+// for its 6 bytes or for more than the 64-byte field of its byte at the
+// addresses that follow; `failed` remembers the (line, position) pairs that
+// did not match, so that trying the run lengths stays cheap.
+bool matches(const std::vector<ListedLine>& lines, std::size_t line,
+             const std::vector<Placed>& object, std::size_t at,
+             std::unordered_set<uint64_t>& failed) {
+    for (;; ++line) {
+        if (line == lines.size()) return at == object.size();
+        const ListedLine& l = lines[line];
+        if (object.size() - at < l.bytes.size()) return false;
+        for (std::size_t i = 0; i < l.bytes.size(); ++i)
+            if (!(object[at + i] == Placed{uint16_t(l.addr + i), l.bytes[i]})) return false;
+        at += l.bytes.size();
+        if (!l.mayRun) continue;
+        uint64_t key = uint64_t(line) << 32 | at;
+        if (failed.count(key)) return false;
+        std::size_t more = 0;
+        while (at + more < object.size() &&
+               object[at + more] == Placed{uint16_t(l.addr + 6 + more), l.bytes[0]})
+            ++more;
+        const std::size_t least = Engine::kCodeMax + 1 - 6;
+        if (matches(lines, line + 1, object, at, failed)) return true;
+        for (std::size_t k = least; k <= more; ++k)
+            if (matches(lines, line + 1, object, at + k, failed)) return true;
+        failed.insert(key);
+        return false;
+    }
+}
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    std::string_view text(reinterpret_cast<const char*>(data), size);
+class SilentHost : public Host {
+  public:
+    bool forwardOrRedefined = false;
+    std::string last;
+    void appendLine(std::string_view text) override {
+        if (text.find("Forward reference label") != std::string_view::npos ||
+            text.find("Redefined label") != std::string_view::npos)
+            forwardOrRedefined = true;
+        last = text;
+    }
+    bool listingOn() override { return true; }
+    bool objectOn() override { return true; }
+};
+
+// Assembles `text` starting in `start` and checks the outputs.
+void run(std::string_view text, const Dialect& start) {
     SilentHost host;
     Engine engine(host);
     engine.checkSizes = true;
+    engine.startDialect = start;
     TextReader src;
     src.openMemory(text);
     std::string listing, object;
@@ -169,14 +272,44 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     try {
         engine.assemble();
     } catch (const ZeroDivisor&) {
-        return 0;  // a legitimate abandon: nothing to check
+        return;  // a legitimate abandon: nothing to check
     }
     lst.close();
     obj.close();
 
     require(engine.sizeMismatches.empty() || host.forwardOrRedefined);
-    std::vector<uint8_t> listed = checkListing(listing, sourceLines(text));
-    // The object file holds exactly the bytes the listing shows, in the same order.
-    require(checkObject(object) == listed);
+    // The extended syntax is used when the run starts in it or an OPT line
+    // switched it on; only then may END give a start address or a run
+    // outgrow the listing.
+    require(engine.usedExtended || !start.extended());
+    require(engine.usedExtended || !engine.hasStart);
+    uint64_t lines = sourceLines(text);
+    Listing listed = checkListing(listing, lines, engine.usedExtended);
+    // The listing and the message area end with the same count of errors.
+    require(listed.total == host.last);
+    require(listed.total == "Total errors=" + std::to_string(engine.errcnt));
+    // The object file holds exactly the bytes the listing shows, in the same
+    // order and at the same addresses (a long run whole).
+    std::vector<Placed> placed = checkObject(object, engine);
+    std::unordered_set<uint64_t> failed;
+    require(matches(listed.lines, 0, placed, 0, failed));
+    // Warnings: of existing lines, in line order, each with its line's text.
+    uint32_t previous = 1;
+    for (const Warning& w : engine.warnings) {
+        require(w.line >= previous && w.line <= lines && !w.text.empty());
+        require(w.source == listed.sources[w.line - 1]);
+        previous = w.line;
+    }
+}
+
+}  // namespace
+
+// Every input is assembled in the default dialect, the extended syntax and
+// the extended syntax with operator precedence.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    std::string_view text(reinterpret_cast<const char*>(data), size);
+    run(text, Dialect::standard());
+    run(text, Dialect::extendedSyntax(false));
+    run(text, Dialect::extendedSyntax(true));
     return 0;
 }

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the fuzz target and runs it once over every seed, every regression
-# input of fuzz/regressions/, the test sources and the examples.  Exits
-# non-zero when any of them crashes or breaks an invariant.
+# input of fuzz/regressions/, the test sources and the examples; the target
+# assembles each input in the default dialect, the extended syntax and the
+# extended syntax with precedence.  Exits non-zero when any of them crashes
+# or breaks an invariant.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build="$top/build-fuzz"
