@@ -1,0 +1,439 @@
+// The extended syntax, one feature at a time: each example line in the
+// default dialect, with only its own feature switched on, and with the whole
+// extended preset.  The default column pins down that no extension leaks
+// into the default reading; the "alone" column that each feature needs no
+// other to work.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "asm_fixture.h"
+#include "harness.h"
+
+namespace orvex::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+struct Outcome {
+    const char* bytes;  // all S1 data bytes of the run
+    Lines errors;
+};
+
+struct FeatureCase {
+    bool Dialect::*feature;
+    const char* source;
+    Outcome standard;  // the default dialect
+    Outcome alone;     // only `feature` on
+    Outcome preset;    // Dialect::extendedSyntax() without precedence
+};
+
+const Lines kNone;
+const Lines kSyntax{"Line 1:error Syntax"};
+const Lines kSyntax2{"Line 1:error Syntax", "Line 1:error Syntax"};
+const Lines kRange{"Line 1:error Value out of range"};
+const Lines kUnknown{"Line 1:error Unknown opcode"};
+
+Dialect only(bool Dialect::*feature) {
+    Dialect d;
+    d.*feature = true;
+    return d;
+}
+
+void expectOutcome(const Result& r, const Outcome& o, const char* dialect) {
+    SCOPED_TRACE(dialect);
+    EXPECT_EQ(hexBytes(objectBytes(r)), o.bytes);
+    EXPECT_EQ(r.errors(), o.errors);
+    EXPECT_EQ(r.errcnt, int(o.errors.size()));
+}
+
+// clang-format off
+const FeatureCase kFeatures[] = {
+    // ";" comments
+    {&Dialect::semicolonComments, " LDA #1;load",
+        {"86 01", kSyntax}, {"86 01", kNone}, {"86 01", kNone}},
+    {&Dialect::semicolonComments, "   ; a comment line\n NOP",
+        {"12", kUnknown}, {"12", kNone}, {"12", kNone}},
+    {&Dialect::semicolonComments, "; in the first column\n NOP",
+        {"12", kUnknown}, {"12", kNone}, {"12", kNone}},
+    {&Dialect::semicolonComments, "HERE;comment\n FDB HERE",
+        {"00 00", reportsOn(2, {"Undefined label"})}, {"00 00", kNone}, {"00 00", kNone}},
+    // inside a string or a character constant ";" is a character
+    {&Dialect::semicolonComments, " FCC /A;B/",
+        {"41 3B 42", kNone}, {"41 3B 42", kNone}, {"41 3B 42", kNone}},
+    {&Dialect::semicolonComments, " LDA #';",
+        {"86 3B", kNone}, {"86 3B", kNone}, {"86 3B", kNone}},
+
+    // character constants with a closing quote
+    {&Dialect::closingQuote, " LDA #'A'",
+        {"86 41", kSyntax}, {"86 41", kNone}, {"86 41", kNone}},
+    {&Dialect::closingQuote, " LDA #'''",
+        {"86 27", kSyntax}, {"86 27", kNone}, {"86 27", kNone}},
+    {&Dialect::closingQuote, " LDA #''",
+        {"86 27", kNone}, {"86 27", kNone}, {"86 27", kNone}},
+    {&Dialect::closingQuote, " FDB 'A'+1",
+        {"00 41", kSyntax}, {"00 42", kNone}, {"00 42", kNone}},
+
+    // 8-bit values from -128 to 255
+    {&Dialect::signedBytes, " LDB #-1",
+        {"C6 FF", kRange}, {"C6 FF", kNone}, {"C6 FF", kNone}},
+    {&Dialect::signedBytes, " CMPA #-128",
+        {"81 80", kRange}, {"81 80", kNone}, {"81 80", kNone}},
+    {&Dialect::signedBytes, " LDA #-129",
+        {"86 7F", kRange}, {"86 7F", kRange}, {"86 7F", kRange}},
+    {&Dialect::signedBytes, " LDA #256",
+        {"86 00", kRange}, {"86 00", kRange}, {"86 00", kRange}},
+    {&Dialect::signedBytes, " ANDCC #-2",
+        {"1C FE", kRange}, {"1C FE", kNone}, {"1C FE", kNone}},
+    {&Dialect::signedBytes, " FCB -2",
+        {"FE", kNone}, {"FE", kNone}, {"FE", kNone}},
+
+    // data directives and strings in FCB/FDB
+    {&Dialect::dataDirectives, " FCB 3,\"BYE\",0",
+        {"03 00", kSyntax2}, {"03 42 59 45 00", kNone}, {"03 42 59 45 00", kNone}},
+    {&Dialect::dataDirectives, " FDB \"AB\",$1234",
+        {"00 00", kSyntax2}, {"00 41 00 42 12 34", kNone}, {"00 41 00 42 12 34", kNone}},
+    {&Dialect::dataDirectives, " FCB \"AB",
+        {"00", kSyntax2}, {"41 42", kSyntax}, {"41 42", kSyntax}},
+    {&Dialect::dataDirectives, " FCS \"OK\"",
+        {"", kUnknown}, {"4F CB", kNone}, {"4F CB", kNone}},
+    {&Dialect::dataDirectives, " FCS /HELLO/",
+        {"", kUnknown}, {"48 45 4C 4C CF", kNone}, {"48 45 4C 4C CF", kNone}},
+    {&Dialect::dataDirectives, " FCS /OPEN",
+        {"", kUnknown}, {"4F 50 45 4E", kSyntax}, {"4F 50 45 4E", kSyntax}},
+    {&Dialect::dataDirectives, " FILL $FF,4",
+        {"", kUnknown}, {"FF FF FF FF", kNone}, {"FF FF FF FF", kNone}},
+    {&Dialect::dataDirectives, " FILL -1,2",
+        {"", kUnknown}, {"FF FF", kNone}, {"FF FF", kNone}},
+    {&Dialect::dataDirectives, " FILL 7",
+        {"", kUnknown}, {"", kSyntax}, {"", kSyntax}},
+    {&Dialect::dataDirectives, " ZMB 3",
+        {"", kUnknown}, {"00 00 00", kNone}, {"00 00 00", kNone}},
+    {&Dialect::dataDirectives, " BSZ 3",
+        {"", kUnknown}, {"00 00 00", kNone}, {"00 00 00", kNone}},
+    {&Dialect::dataDirectives, " RZB 3",
+        {"", kUnknown}, {"00 00 00", kNone}, {"00 00 00", kNone}},
+    {&Dialect::dataDirectives, " DB 1,2\n DW $1234",
+        {"", {"Line 1:error Unknown opcode", "Line 2:error Unknown opcode"}},
+        {"01 02 12 34", kNone}, {"01 02 12 34", kNone}},
+    // the location counter moves on by the run
+    {&Dialect::dataDirectives, " ORG $100\n ZMB 5\nHERE FDB HERE",
+        {"01 00", {"Line 2:error Unknown opcode"}},
+        {"00 00 00 00 00 01 05", kNone}, {"00 00 00 00 00 01 05", kNone}},
+
+    // names of 32 characters
+    {&Dialect::longNames, "FN_READ_MEM EQU 1\nFN_READ_RG EQU 2\n FCB FN_READ_MEM,FN_READ_RG",
+        {"02 02", kNone}, {"01 02", kNone}, {"01 02", kNone}},
+    {&Dialect::longNames, "FN_READ_MEM EQU 1\n FCB fn_read_mem",
+        {"01", kNone}, {"01", kNone}, {"01", kNone}},
+    {&Dialect::longNames,
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234A EQU 1\nABCDEFGHIJKLMNOPQRSTUVWXYZ01234B EQU 2\n"
+        " FCB ABCDEFGHIJKLMNOPQRSTUVWXYZ01234A",
+        {"02", kNone}, {"01", kNone}, {"01", kNone}},
+    // the 33rd character is no longer significant
+    {&Dialect::longNames,
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345A EQU 1\nABCDEFGHIJKLMNOPQRSTUVWXYZ012345B EQU 2\n"
+        " FCB ABCDEFGHIJKLMNOPQRSTUVWXYZ012345A",
+        {"02", kNone}, {"02", kNone}, {"02", kNone}},
+
+    // 6800 mnemonics, each one 6809 instruction
+    {&Dialect::mnemonics6800, " CPX #$1234", {"", kUnknown}, {"8C 12 34", kNone}, {"8C 12 34", kNone}},
+    {&Dialect::mnemonics6800, " CPX $1234",  {"", kUnknown}, {"BC 12 34", kNone}, {"BC 12 34", kNone}},
+    {&Dialect::mnemonics6800, " CPX $12",    {"", kUnknown}, {"9C 12", kNone},    {"9C 12", kNone}},
+    {&Dialect::mnemonics6800, " LDAA #1",    {"", kUnknown}, {"86 01", kNone},    {"86 01", kNone}},
+    {&Dialect::mnemonics6800, " LDAB 2,X",   {"", kUnknown}, {"E6 02", kNone},    {"E6 02", kNone}},
+    {&Dialect::mnemonics6800, " STAA $1234", {"", kUnknown}, {"B7 12 34", kNone}, {"B7 12 34", kNone}},
+    {&Dialect::mnemonics6800, " STAB ,X",    {"", kUnknown}, {"E7 84", kNone},    {"E7 84", kNone}},
+    {&Dialect::mnemonics6800, " ORAA #$0F",  {"", kUnknown}, {"8A 0F", kNone},    {"8A 0F", kNone}},
+    {&Dialect::mnemonics6800, " ORAB $20",   {"", kUnknown}, {"DA 20", kNone},    {"DA 20", kNone}},
+    {&Dialect::mnemonics6800, " INX",        {"", kUnknown}, {"30 01", kNone},    {"30 01", kNone}},
+    {&Dialect::mnemonics6800, " DEX",        {"", kUnknown}, {"30 1F", kNone},    {"30 1F", kNone}},
+    {&Dialect::mnemonics6800, " INS",        {"", kUnknown}, {"32 61", kNone},    {"32 61", kNone}},
+    {&Dialect::mnemonics6800, " DES",        {"", kUnknown}, {"32 7F", kNone},    {"32 7F", kNone}},
+    {&Dialect::mnemonics6800, " CLC",        {"", kUnknown}, {"1C FE", kNone},    {"1C FE", kNone}},
+    {&Dialect::mnemonics6800, " SEC",        {"", kUnknown}, {"1A 01", kNone},    {"1A 01", kNone}},
+    {&Dialect::mnemonics6800, " CLI",        {"", kUnknown}, {"1C EF", kNone},    {"1C EF", kNone}},
+    {&Dialect::mnemonics6800, " SEI",        {"", kUnknown}, {"1A 10", kNone},    {"1A 10", kNone}},
+    {&Dialect::mnemonics6800, " CLV",        {"", kUnknown}, {"1C FD", kNone},    {"1C FD", kNone}},
+    {&Dialect::mnemonics6800, " SEV",        {"", kUnknown}, {"1A 02", kNone},    {"1A 02", kNone}},
+    {&Dialect::mnemonics6800, " TAP",        {"", kUnknown}, {"1F 8A", kNone},    {"1F 8A", kNone}},
+    {&Dialect::mnemonics6800, " TPA",        {"", kUnknown}, {"1F A8", kNone},    {"1F A8", kNone}},
+    // PSHA and PULA are in the default instruction set already
+    {&Dialect::mnemonics6800, " PSHA",       {"34 02", kNone},  {"34 02", kNone}, {"34 02", kNone}},
+    {&Dialect::mnemonics6800, " PSHB",       {"", kUnknown}, {"34 04", kNone},    {"34 04", kNone}},
+    {&Dialect::mnemonics6800, " PULA",       {"35 02", kNone},  {"35 02", kNone}, {"35 02", kNone}},
+    {&Dialect::mnemonics6800, " PULB",       {"", kUnknown}, {"35 04", kNone},    {"35 04", kNone}},
+    {&Dialect::mnemonics6800, " WAI",        {"", kUnknown}, {"3C FF", kNone},    {"3C FF", kNone}},
+    // two instructions or other flags: not taken
+    {&Dialect::mnemonics6800, " ABA",        {"", kUnknown}, {"", kUnknown},      {"", kUnknown}},
+    {&Dialect::mnemonics6800, " CBA",        {"", kUnknown}, {"", kUnknown},      {"", kUnknown}},
+    {&Dialect::mnemonics6800, " TAB",        {"", kUnknown}, {"", kUnknown},      {"", kUnknown}},
+    {&Dialect::mnemonics6800, " TBA",        {"", kUnknown}, {"", kUnknown},      {"", kUnknown}},
+
+    // operators ~ << >> ^ and parentheses (left to right here)
+    {&Dialect::operators, " FDB ~0",       {"00 00", kSyntax2}, {"FF FF", kNone}, {"FF FF", kNone}},
+    {&Dialect::operators, " FDB 1<<4",     {"00 01", kSyntax},  {"00 10", kNone}, {"00 10", kNone}},
+    {&Dialect::operators, " FDB $100>>4",  {"01 00", kSyntax},  {"00 10", kNone}, {"00 10", kNone}},
+    {&Dialect::operators, " FDB $FF^$0F",  {"00 FF", kSyntax},  {"00 F0", kNone}, {"00 F0", kNone}},
+    {&Dialect::operators, " FDB 1<<16",    {"00 01", kSyntax},  {"00 00", kNone}, {"00 00", kNone}},
+    {&Dialect::operators, " FDB (2+3)*4",  {"00 00", kSyntax2}, {"00 14", kNone}, {"00 14", kNone}},
+    {&Dialect::operators, " FDB 2*-3",     {"00 00", kSyntax2}, {"FF FA", kNone}, {"FF FA", kNone}},
+    {&Dialect::operators, " FDB -(1+2)",   {"00 00", kSyntax2}, {"FF FD", kNone}, {"FF FD", kNone}},
+    {&Dialect::operators, "BASE EQU 4\n LDA #(BASE+1)*2",
+        {"86 00", reportsOn(2, {"Syntax", "Syntax"})}, {"86 0A", kNone}, {"86 0A", kNone}},
+    {&Dialect::operators, " FDB (1+2",     {"00 00", kSyntax2}, {"00 03", kSyntax}, {"00 03", kSyntax}},
+
+    // 10H and @17
+    {&Dialect::radixSuffixes, " FDB 10H",  {"00 0A", kSyntax},  {"00 10", kNone}, {"00 10", kNone}},
+    {&Dialect::radixSuffixes, " FDB 0FFh", {"00 00", kSyntax},  {"00 FF", kNone}, {"00 FF", kNone}},
+    {&Dialect::radixSuffixes, " FDB @17",  {"00 00", kSyntax2}, {"00 0F", kNone}, {"00 0F", kNone}},
+    // without the H a number stays decimal
+    {&Dialect::radixSuffixes, " FDB 12AB", {"00 0C", kSyntax},  {"00 0C", kSyntax}, {"00 0C", kSyntax}},
+    {&Dialect::radixSuffixes, " FDB 19",   {"00 13", kNone},    {"00 13", kNone}, {"00 13", kNone}},
+
+    // names that begin like a register
+    {&Dialect::registerLikeNames, "D64IRQ EQU $1234\n JMP D64IRQ",
+        {"0E", reportsOn(2, {"Syntax", "Syntax"})}, {"7E 12 34", kNone}, {"7E 12 34", kNone}},
+    {&Dialect::registerLikeNames, "X_OUT EQU $2000\n JSR X_OUT",
+        {"AD 84", reportsOn(2, {"Syntax"})}, {"BD 20 00", kNone}, {"BD 20 00", kNone}},
+    {&Dialect::registerLikeNames, "X1 EQU 5\n LDA X1,X",
+        {"A6 84", reportsOn(2, {"Syntax"})}, {"A6 05", kNone}, {"A6 05", kNone}},
+    {&Dialect::registerLikeNames, " LDA ,X",   {"A6 84", kNone}, {"A6 84", kNone}, {"A6 84", kNone}},
+    {&Dialect::registerLikeNames, " LDD D,X",  {"EC 8B", kNone}, {"EC 8B", kNone}, {"EC 8B", kNone}},
+    {&Dialect::registerLikeNames, " PSHS D,X", {"34 16", kNone}, {"34 16", kNone}, {"34 16", kNone}},
+    {&Dialect::registerLikeNames, " LDA B,Y",  {"A6 A5", kNone}, {"A6 A5", kNone}, {"A6 A5", kNone}},
+
+    // indexed forms: n,PC, and <<, <, > before an offset
+    {&Dialect::indexedForms, " LEAX 4,PC",
+        {"30", kSyntax2}, {"30 8C 04", kNone}, {"30 8C 04", kNone}},
+    {&Dialect::indexedForms, " LDA >4,PC",
+        {"86", kSyntax2}, {"A6 8D 00 04", kNone}, {"A6 8D 00 04", kNone}},
+    {&Dialect::indexedForms, " ORG $1000\n LEAX $1010,PCR",
+        {"30 8C 0D", kNone}, {"30 8C 0D", kNone}, {"30 8C 0D", kNone}},
+    {&Dialect::indexedForms, " LDA <<0,S",
+        {"96 00", kSyntax2}, {"A6 60", kNone}, {"A6 60", kNone}},
+    {&Dialect::indexedForms, " LDA <<-16,X",
+        {"A6 10", kSyntax}, {"A6 10", kNone}, {"A6 10", kNone}},
+    {&Dialect::indexedForms, " LDA <<16,X",
+        {"96 00", kSyntax2}, {"A6 10", kRange}, {"A6 10", kRange}},
+    {&Dialect::indexedForms, " LDA [<<0,X]",
+        {"A6 9F 00 00", {"Line 1:error Syntax", "Line 1:error Syntax", "Line 1:error Syntax"}}, {"A6 00", kSyntax}, {"A6 00", kSyntax}},
+    // the default's "<" is the shortest form; the extended syntax's the 8-bit offset
+    {&Dialect::indexedForms, " LDA <0,X",   {"A6 84", kNone}, {"A6 88 00", kNone}, {"A6 88 00", kNone}},
+    {&Dialect::indexedForms, " LDA <5,X",   {"A6 05", kNone}, {"A6 88 05", kNone}, {"A6 88 05", kNone}},
+    {&Dialect::indexedForms, " LDA <$100,X",
+        {"A6 88 00", kNone}, {"A6 88 00", kRange}, {"A6 88 00", kRange}},
+    {&Dialect::indexedForms, " LDA >0,X",   {"A6 89 00 00", kNone}, {"A6 89 00 00", kNone},
+        {"A6 89 00 00", kNone}},
+
+    // a blank after "#"
+    {&Dialect::blankAfterHash, " ADDB # 48",   {"CB 00", kSyntax2}, {"CB 30", kNone}, {"CB 30", kNone}},
+    {&Dialect::blankAfterHash, " ANDCC # $FE", {"1C 00", kSyntax2}, {"1C FE", kNone}, {"1C FE", kNone}},
+
+    // DIRECT and the ignored directives
+    {&Dialect::moreDirectives, " DIRECT $12\n LDA $1234",
+        {"B6 12 34", kUnknown}, {"96 34", kNone}, {"96 34", kNone}},
+    {&Dialect::moreDirectives, " DIRECT $100",
+        {"", kUnknown}, {"", kRange}, {"", kRange}},
+    {&Dialect::moreDirectives, " PAGE\n SUBTTL Part two\n PRAGMA cescapes\n NAME prog\n LLEN 80\n NOP",
+        {"12", {"Line 1:error Unknown opcode", "Line 2:error Unknown opcode",
+                "Line 3:error Unknown opcode", "Line 4:error Unknown opcode",
+                "Line 5:error Unknown opcode"}},
+        {"12", kNone}, {"12", kNone}},
+    // anything else stays unknown
+    {&Dialect::moreDirectives, " FOO 1", {"", kUnknown}, {"", kUnknown}, {"", kUnknown}},
+
+    // END START: the S9 record is checked on its own below
+    {&Dialect::endAddress, " END NOWHERE",
+        {"", kNone}, {"", {"Line 1:error Undefined label"}}, {"", {"Line 1:error Undefined label"}}},
+
+    // one report for one malformed operand (the row's first byte stays when the
+    // memory operand cannot be read)
+    {&Dialect::oneSyntaxReport, " LDA ,Q",   {"86", kSyntax2}, {"86", kSyntax}, {"86", kSyntax}},
+    {&Dialect::oneSyntaxReport, " LDA #1+Z", {"86 01", {"Line 1:error Undefined label"}},
+        {"86 01", {"Line 1:error Undefined label"}}, {"86 01", {"Line 1:error Undefined label"}}},
+};
+// clang-format on
+
+TEST(Dialect, EachFeatureOffAloneAndInThePreset) {
+    for (const FeatureCase& c : kFeatures) {
+        SCOPED_TRACE(c.source);
+        expectOutcome(assembleText(c.source), c.standard, "default dialect");
+        expectOutcome(assembleText(c.source, Switches{true, true, only(c.feature)}), c.alone,
+                      "only its feature");
+        expectOutcome(assembleText(c.source, Switches{true, true, Dialect::extendedSyntax()}),
+                      c.preset, "extended preset");
+    }
+}
+
+// Each feature alone changes nothing that belongs to another: a line of
+// the default syntax reads the same under any single switch.
+TEST(Dialect, DefaultLinesUnchangedByAnySingleFeature) {
+    const char* source = " ORG $1000\nSTART LDX #TABLE\n LDA 2,X\n LEAY <1,X\n PSHS A,B,X\n"
+                         " FDB 2+3*4,-1,'A,*\nTABLE FCB 1,2\n END START\n";
+    Result standard = assembleText(source);
+    ASSERT_EQ(standard.errcnt, 0);
+    EXPECT_EQ(hexBytes(objectBytes(standard)),
+              "8E 10 11 A6 02 31 01 34 16 00 14 FF FF 00 41 10 0F 01 02");
+    bool Dialect::*features[] = {
+        &Dialect::semicolonComments, &Dialect::closingQuote,      &Dialect::signedBytes,
+        &Dialect::dataDirectives,    &Dialect::longNames,         &Dialect::mnemonics6800,
+        &Dialect::operators,         &Dialect::registerLikeNames, &Dialect::radixSuffixes,
+        &Dialect::blankAfterHash,    &Dialect::moreDirectives,    &Dialect::oneSyntaxReport,
+    };
+    for (auto feature : features) {
+        Result r = assembleText(source, Switches{true, true, only(feature)});
+        EXPECT_EQ(r.object, standard.object);
+        EXPECT_EQ(r.errcnt, 0);
+    }
+}
+
+// Operator order: left to right (the default dialect and -x) against
+// precedence, one row for each pair of neighbouring levels.
+struct OrderCase {
+    const char* expr;
+    uint16_t leftToRight;
+    uint16_t byPrecedence;
+};
+
+// clang-format off
+const OrderCase kOrder[] = {
+    {"~1+1",      0xFFFF, 0xFFFF},  // unary before everything
+    {"-2*3",      0xFFFA, 0xFFFA},
+    {"2+3*4",     20,     14},      // * before +
+    {"20-12/4",   2,      17},      // / before -
+    {"1<<2+1",    5,      8},       // + before <<
+    {"6&1<<1",    0,      2},       // << before &
+    {"1^3&2",     2,      3},       // & before ^
+    {"1|1^1",     0,      1},       // ^ before |
+    {"2|1&0",     0,      2},       // & before |
+    {"2*3+4",     10,     10},
+    {"(2+3)*4",   20,     20},
+    {"2*(3+4)",   14,     14},
+    {"100-10-5",  85,     85},      // one level: from the left
+    {"64/4/2",    8,      8},
+    {"1<<4>>2",   4,      4},
+    {"2+3*4-1",   19,     13},
+};
+// clang-format on
+
+TEST(Dialect, OperatorOrderLeftToRightOrByPrecedence) {
+    Dialect ordered = only(&Dialect::operators);
+    ordered.precedence = true;
+    for (const OrderCase& c : kOrder) {
+        SCOPED_TRACE(c.expr);
+        std::string source = std::string(" FDB ") + c.expr;
+        auto word = [](uint16_t v) { return hexBytes({uint8_t(v >> 8), uint8_t(v)}); };
+        Result r = assembleText(source, Switches{true, true, only(&Dialect::operators)});
+        EXPECT_EQ(hexBytes(objectBytes(r)), word(c.leftToRight));
+        r = assembleText(source, Switches{true, true, Dialect::extendedSyntax(false)});
+        EXPECT_EQ(hexBytes(objectBytes(r)), word(c.leftToRight));
+        r = assembleText(source, Switches{true, true, ordered});
+        EXPECT_EQ(hexBytes(objectBytes(r)), word(c.byPrecedence));
+        r = assembleText(source, Switches{true, true, Dialect::extendedSyntax(true)});
+        EXPECT_EQ(hexBytes(objectBytes(r)), word(c.byPrecedence));
+        EXPECT_EQ(r.errcnt, 0);
+    }
+    // The default dialect's own operators run from the left as always.
+    EXPECT_EQ(hexBytes(objectBytes(assembleText(" FDB 2+3*4-1"))), "00 13");
+}
+
+TEST(Dialect, EndStartPutsTheStartAddressIntoTheS9Record) {
+    const char* source = " ORG $C012\nSTART NOP\n END START\n";
+    // S1: count 04, address C012, byte 12: sum E8, checksum 17.
+    // S9: count 03, address C012: sum D5, checksum 2A.
+    Result r = assembleText(source, Switches{true, true, only(&Dialect::endAddress)});
+    EXPECT_EQ(r.object, "S104C0121217\r\nS903C0122A\r\n");
+    EXPECT_EQ(r.errcnt, 0);
+    r = assembleText(source, Switches{true, true, Dialect::extendedSyntax()});
+    EXPECT_EQ(r.object, "S104C0121217\r\nS903C0122A\r\n");
+    // The default dialect's end record stays fixed.
+    r = assembleText(source);
+    EXPECT_EQ(r.object, "S104C0121217\r\nS9030000FC\r\n");
+    // END without an operand keeps the fixed record.
+    r = assembleText(" ORG $100\n NOP\n END\n", Switches{true, true, Dialect::extendedSyntax()});
+    EXPECT_EQ(r.object, "S104010012E8\r\nS9030000FC\r\n");
+    // S9 0003 FFFF: sum 03+FF+FF = 01 (mod 256), checksum FE.
+    r = assembleText(" END $FFFF\n", Switches{true, true, Dialect::extendedSyntax()});
+    EXPECT_EQ(r.object, "S903FFFFFE\r\n");
+}
+
+// A run longer than the code buffer goes whole to the object file; the
+// listing shows runs of up to 64 bytes in full and only the first 6 of a
+// longer one.
+TEST(Dialect, LongFillRunsAreWrittenWhole) {
+    Result r = assembleText(" ORG $1000\n FILL $AA,3000\n NOP\n",
+                            Switches{true, true, Dialect::extendedSyntax()});
+    ASSERT_EQ(r.errcnt, 0);
+    std::vector<uint8_t> bytes = objectBytes(r);
+    ASSERT_EQ(bytes.size(), 3001u);
+    EXPECT_EQ(std::count(bytes.begin(), bytes.end() - 1, uint8_t(0xAA)), 3000);
+    EXPECT_EQ(bytes.back(), 0x12);
+    // 3001 bytes in records of 32: 93 full ones and one of 25 at $1BA0, the
+    // NOP at $1000 + 3000 = $1BB8.
+    std::size_t s1 = 0, at = 0;
+    while ((at = r.object.find("S1", at)) != std::string::npos) ++s1, at += 2;
+    EXPECT_EQ(s1, 94u);
+    EXPECT_NE(r.object.find("S11C1BA0"), std::string::npos);
+    Lines lines = r.listingLines();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[1], "00002 1000 AAAAAAAAAAAA  FILL $AA,3000");
+    EXPECT_EQ(lines[2], "00003 1BB8 12            NOP");
+
+    r = assembleText(" ORG $2000\n ZMB 64\n ZMB 65\n NOP\n",
+                     Switches{true, true, Dialect::extendedSyntax()});
+    ASSERT_EQ(r.errcnt, 0);
+    EXPECT_EQ(objectBytes(r).size(), 130u);
+    lines = r.listingLines();
+    ASSERT_GE(lines.size(), 14u);
+    EXPECT_EQ(lines[1], "00002 2000 000000000000  ZMB 64");
+    for (int i = 1; i <= 9; ++i) {
+        char addr[5];
+        std::snprintf(addr, sizeof addr, "%04X", 0x2000 + 6 * i);
+        EXPECT_EQ(lines[1 + i], std::string("      ") + addr + " 000000000000");
+    }
+    EXPECT_EQ(lines[11], "      203C 00000000    ");
+    EXPECT_EQ(lines[12], "00003 2040 000000000000  ZMB 65");
+    EXPECT_EQ(lines[13], "00004 2081 12            NOP");
+}
+
+TEST(Dialect, LongNamesShownWholeInTheSymbolTable) {
+    Result r = assembleText("FN_READ_MEM EQU 1\nFN_READ_RG EQU 2\n",
+                            Switches{true, true, Dialect::extendedSyntax()});
+    EXPECT_NE(r.listing.find("0001 0 FN_READ_MEM   0002 0 FN_READ_RG "), std::string::npos)
+        << r.listing;
+    r = assembleText("FN_READ_MEM EQU 1\nFN_READ_RG EQU 2\n");
+    EXPECT_NE(r.listing.find("0002 0 FN_READ_"), std::string::npos) << r.listing;
+    EXPECT_NE(r.listing.find("Total symbol=1"), std::string::npos);
+}
+
+// OPT EXTENDED and OPT PRECEDENCE switch on from their own line, in both
+// passes; the lines before them keep the default reading.
+TEST(Dialect, OptSwitchesOnFromItsLine) {
+    Result r = assembleText(" LDA #1;x\n OPT EXTENDED\n LDA #1;x\n");
+    EXPECT_EQ(r.errors(), Lines{"Line 1:error Syntax"});
+    EXPECT_EQ(hexBytes(objectBytes(r)), "86 01 86 01");
+
+    // Pass 1 must size the ZMB after the switch, or HERE would be $0100.
+    r = assembleText(" ORG $100\n ZMB 2\n opt extended\n ZMB 2\nHERE FDB HERE\n");
+    EXPECT_EQ(r.errors(), Lines{"Line 2:error Unknown opcode"});
+    EXPECT_EQ(hexBytes(objectBytes(r)), "00 00 01 02");
+    EXPECT_NE(r.listing.find("\r\n00005 0102 0102"), std::string::npos) << r.listing;
+
+    r = assembleText(" FDB 2+3*4\n OPT PRECEDENCE\n FDB 2+3*4\n FDB 10H\n");
+    EXPECT_EQ(r.errcnt, 0);
+    EXPECT_EQ(hexBytes(objectBytes(r)), "00 14 00 0E 00 10");
+
+    // Started with -x, OPT PRECEDENCE adds the order; OPT EXTENDED after it keeps it.
+    r = assembleText(" FDB 2+3*4\n OPT PRECEDENCE\n OPT EXTENDED\n FDB 2+3*4\n",
+                     Switches{true, true, Dialect::extendedSyntax()});
+    EXPECT_EQ(hexBytes(objectBytes(r)), "00 14 00 0E");
+
+    // Any other option stays ignored, also a word that only begins like one.
+    r = assembleText(" OPT EXTENDEDX\n LDA #1;x\n OPT L\n");
+    EXPECT_EQ(r.errors(), Lines{"Line 2:error Syntax"});
+}
+
+}  // namespace
+}  // namespace orvex::test

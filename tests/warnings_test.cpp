@@ -1,0 +1,160 @@
+// Warnings: lines that assemble without an error but perhaps not as meant.
+// Each case runs in one dialect and gives its warnings (line and text), and
+// the bytes and reports it gives anyway; a warning must never show up in the
+// message area, the error count, the listing or the object file.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "asm_fixture.h"
+#include "harness.h"
+
+namespace orvex::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+enum Which { kDefault, kExtended, kPrecedence };
+
+struct WarningCase {
+    Which dialect;
+    const char* source;
+    Lines warnings;  // "LINE: TEXT"
+    const char* bytes;
+    Lines errors;
+};
+
+Dialect dialectOf(Which w) {
+    if (w == kDefault) return Dialect::standard();
+    return Dialect::extendedSyntax(w == kPrecedence);
+}
+
+const char* kFoldLong = "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345";  // 32 characters
+
+// clang-format off
+const WarningCase kCases[] = {
+    // the value depends on the order of evaluation: both values shown
+    {kDefault, " FDB 2+3*4",
+        {"1: 2+3*4 depends on the order of evaluation: left to right gives $0014, "
+         "operator precedence $000E; left to right is in force"}, "00 14", {}},
+    {kExtended, " FDB 2+3*4",
+        {"1: 2+3*4 depends on the order of evaluation: left to right gives $0014, "
+         "operator precedence $000E; left to right is in force"}, "00 14", {}},
+    {kPrecedence, " FDB 2+3*4",
+        {"1: 2+3*4 depends on the order of evaluation: left to right gives $0014, "
+         "operator precedence $000E; precedence is in force"}, "00 0E", {}},
+    {kDefault, "BASE EQU $10\nN EQU 2\n LDA #BASE+N*3",
+        {"3: BASE+N*3 depends on the order of evaluation: left to right gives $0036, "
+         "operator precedence $0016; left to right is in force"}, "86 36", {}},
+    {kPrecedence, " FDB 1|1^1",
+        {"1: 1|1^1 depends on the order of evaluation: left to right gives $0000, "
+         "operator precedence $0001; precedence is in force"}, "00 01", {}},
+    // the second evaluation leaves the line as it was: "*" after it is right
+    {kDefault, " ORG $10\n FDB 2+3*4,*",
+        {"2: 2+3*4 depends on the order of evaluation: left to right gives $0014, "
+         "operator precedence $000E; left to right is in force"}, "00 14 00 12", {}},
+    // the same value either way, or one level only: no warning
+    {kDefault,    " FDB 2*3+4", {}, "00 0A", {}},
+    {kDefault,    " FDB 4*2+1-3", {}, "00 06", {}},
+    {kDefault,    " FDB 10-4-3", {}, "00 03", {}},
+    {kExtended,   " FDB ~1+1", {}, "FF FF", {}},
+    {kPrecedence, " FDB (2+3)*4", {}, "00 14", {}},
+    {kPrecedence, " FDB 1<<4>>2", {}, "00 04", {}},
+
+    // two long names fold into one symbol
+    {kDefault, "FN_READ_MEM EQU 1\nFN_READ_RG EQU 2\n FCB FN_READ_MEM",
+        {"2: FN_READ_RG and FN_READ_MEM are one symbol FN_READ_: names are significant to 8 "
+         "characters"}, "02", {}},
+    {kDefault, "LONGNAME1 EQU 1\n FCB LONGNAME2",
+        {"2: LONGNAME2 and LONGNAME1 are one symbol LONGNAME: names are significant to 8 "
+         "characters"}, "01", {}},
+    {kExtended, "FN_READ_MEM EQU 1\nFN_READ_RG EQU 2\n FCB FN_READ_MEM", {}, "01", {}},
+    // one spelling used again, in any case, is no fold
+    {kDefault, "FN_READ_MEM EQU 1\n FCB FN_READ_MEM,fn_read_mem", {}, "01 01", {}},
+
+    // text glued to a value operand
+    {kDefault, "I EQU 10H\n FCB I",
+        {"1: 10H is read as 10; the rest is comment"}, "0A", {}},
+    {kExtended, "I EQU 10H\n FCB I", {}, "10", {}},
+    {kExtended, "I EQU 10Q\n FCB I",
+        {"1: 10Q is read as 10; the rest is comment"}, "0A", {}},
+    {kDefault, " ORG $100X\n NOP",
+        {"1: $100X is read as $100; the rest is comment"}, "12", {}},
+    {kDefault, " RMB 4;x\nHERE FDB HERE",
+        {"1: 4;x is read as 4; the rest is comment"}, "00 04", {}},
+    {kExtended, " RMB 4;x\nHERE FDB HERE", {}, "00 04", {}},
+    {kDefault, " SETDP 1+1,Z",
+        {"1: 1+1,Z is read as 1+1; the rest is comment"}, "", {}},
+    {kDefault, "I EQU 10 comment\n FCB I", {}, "0A", {}},
+
+    // a name that begins like a register, read as the register
+    {kDefault, "D64IRQ EQU $1234\n JMP D64IRQ",
+        {"2: D64IRQ is read as the register D, not as a name"}, "0E",
+        {"Line 2:error Syntax", "Line 2:error Syntax"}},
+    {kDefault, "X_OUT EQU $2000\n JSR X_OUT",
+        {"2: X_OUT is read as the register X, not as a name"}, "AD 84",
+        {"Line 2:error Syntax"}},
+    {kExtended, "D64IRQ EQU $1234\n JMP D64IRQ", {}, "7E 12 34", {}},
+    {kExtended, "X_OUT EQU $2000\n JSR X_OUT", {}, "BD 20 00", {}},
+    // registers that are registers
+    {kDefault, " LDA ,X\n LDD D,X\n PSHS D,X\n LDA B,Y\n TFR A,B", {},
+        "A6 84 EC 8B 34 16 A6 A5 1F 89", {}},
+    {kExtended, " LDA ,X\n LDD D,X\n PSHS D,X\n LDA B,Y\n TFR A,B", {},
+        "A6 84 EC 8B 34 16 A6 A5 1F 89", {}},
+};
+// clang-format on
+
+TEST(Warnings, TableOfWarningsBytesAndReports) {
+    for (const WarningCase& c : kCases) {
+        SCOPED_TRACE(c.source);
+        SCOPED_TRACE(c.dialect == kDefault    ? "default"
+                     : c.dialect == kExtended ? "-x"
+                                              : "--precedence");
+        Result r = assembleText(c.source, Switches{true, true, dialectOf(c.dialect)});
+        Lines got;
+        for (const Warning& w : r.warnings) got.push_back(std::to_string(w.line) + ": " + w.text);
+        EXPECT_EQ(got, c.warnings);
+        EXPECT_EQ(hexBytes(objectBytes(r)), c.bytes);
+        // Warnings are neither reports nor counted, nor in any output.
+        EXPECT_EQ(r.errors(), c.errors);
+        EXPECT_EQ(r.errcnt, int(c.errors.size()));
+        ASSERT_FALSE(r.messages.empty());
+        EXPECT_EQ(r.messages.back(), "Total errors=" + std::to_string(c.errors.size()));
+        for (const Warning& w : r.warnings) {
+            for (const std::string& m : r.messages) EXPECT_EQ(m.find(w.text), std::string::npos);
+            EXPECT_EQ(r.listing.find(w.text), std::string::npos);
+            EXPECT_EQ(r.object.find("warning"), std::string::npos);
+        }
+        EXPECT_EQ(r.listing.find("warning"), std::string::npos);
+    }
+}
+
+TEST(Warnings, CarryTheirSourceLine) {
+    Result r = assembleText(" NOP\nI EQU 10H  the value\n");
+    ASSERT_EQ(r.warnings.size(), 1u);
+    EXPECT_EQ(r.warnings[0].line, 2u);
+    EXPECT_EQ(r.warnings[0].source, "I EQU 10H  the value");
+}
+
+TEST(Warnings, FoldAtThirtyTwoCharactersInTheExtendedSyntax) {
+    std::string a = std::string(kFoldLong) + "A", b = std::string(kFoldLong) + "B";
+    Result r = assembleText(a + " EQU 1\n" + b + " EQU 2\n FCB " + a + "\n",
+                            Switches{true, true, Dialect::extendedSyntax()});
+    ASSERT_EQ(r.warnings.size(), 1u);
+    EXPECT_EQ(r.warnings[0].line, 2u);
+    EXPECT_EQ(r.warnings[0].text, b + " and " + a + " are one symbol " + kFoldLong +
+                                      ": names are significant to 32 characters");
+    EXPECT_EQ(hexBytes(objectBytes(r)), "02");
+    EXPECT_EQ(r.errcnt, 0);
+}
+
+// Each warning is given once, though pass 2 may read the operand more than once.
+TEST(Warnings, OncePerLineAndOnlyInPassTwo) {
+    Result r = assembleText("D64IRQ EQU 1\n JMP D64IRQ\n JMP D64IRQ\n");
+    ASSERT_EQ(r.warnings.size(), 2u);
+    EXPECT_EQ(r.warnings[0].line, 2u);
+    EXPECT_EQ(r.warnings[1].line, 3u);
+}
+
+}  // namespace
+}  // namespace orvex::test
