@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# The extended syntax and the warnings at the command line: -x/--extended,
+# --precedence, -w, the warning format on standard error, and exit statuses
+# and outputs that warnings leave alone.
+set -u
+ASM=$1
+TESTS=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 2
+
+pass=0
+fail=0
+check() {  # check NAME COMMAND...: the command must succeed
+    local name=$1
+    shift
+    if "$@"; then
+        pass=$((pass + 1))
+    else
+        fail=$((fail + 1))
+        echo "FAIL: $name"
+    fi
+}
+run() {  # run ARGS...: sets status, out, err
+    "$ASM" "$@" >out.txt 2>err.txt
+    status=$?
+    out=$(cat out.txt)
+    err=$(cat err.txt)
+}
+
+# --- switching the extended syntax on -----------------------------------------
+printf ' ORG $100\n LDA #1;load\n' >semi.asm
+run semi.asm
+check "default: ; glued to the operand is a syntax error" test "$status" -eq 1
+check "default: reported" grep -q '^semi.asm:2: error: Syntax$' err.txt
+for opt in -x --extended --precedence; do
+    run -q "$opt" semi.asm
+    check "$opt: exit 0" test "$status" -eq 0
+    check "$opt: nothing on stderr" test -z "$err"
+    # S1, count 05, 0100, 86 01: 05+01+00+86+01 = 8D, checksum 72
+    check "$opt: object" cmp -s semi.s19 <(printf 'S1050100860172\r\nS9030000FC\r\n')
+done
+run -q -x -l x.lst -o x.s19 semi.asm
+run -q --extended -l ext.lst -o ext.s19 semi.asm
+check "-x and --extended: the same listing" cmp -s x.lst ext.lst
+check "-x and --extended: the same object" cmp -s x.s19 ext.s19
+
+# --precedence changes the order; -x keeps left to right
+printf ' FDB 2+3*4\n' >order.asm
+run -q -w order.asm
+# S1 0000 0014: 05+14 = 19, checksum E6; 000E: 05+0E = 13, checksum EC
+check "default: left to right" cmp -s order.s19 <(printf 'S10500000014E6\r\nS9030000FC\r\n')
+run -q -w -x order.asm
+check "-x: left to right" cmp -s order.s19 <(printf 'S10500000014E6\r\nS9030000FC\r\n')
+run -q -w --precedence order.asm
+check "--precedence: by precedence" cmp -s order.s19 <(printf 'S1050000000EEC\r\nS9030000FC\r\n')
+
+# --- warnings ----------------------------------------------------------------
+cat >warn.asm <<'EOF'
+ ORG $100
+I EQU 10H
+ FDB 2+3*4,I
+EOF
+run warn.asm
+check "warnings only: exit 0" test "$status" -eq 0
+expected_err='warn.asm:2: warning: 10H is read as 10; the rest is comment
+I EQU 10H
+warn.asm:3: warning: 2+3*4 depends on the order of evaluation: left to right gives $0014, operator precedence $000E; left to right is in force
+ FDB 2+3*4,I'
+check "warnings: SOURCE:LINE: warning: MESSAGE, then the line" test "$err" = "$expected_err"
+check "warnings: stdout as without them" test "$out" = "warn.asm: 0 errors, listing warn.lst, object warn.s19"
+# S1, count 07, 0100, 0014 000A: 07+01+14+0A = 26, checksum D9
+check "warnings: object" cmp -s warn.s19 <(printf 'S10701000014000AD9\r\nS9030000FC\r\n')
+check "warnings: not in the listing" test "$(grep -c -i warning warn.lst)" -eq 0
+check "warnings: listing total" grep -q $'^Total errors=0\r$' warn.lst
+cp warn.lst warn.lst.with
+cp warn.s19 warn.s19.with
+
+run -w warn.asm
+check "-w: exit 0" test "$status" -eq 0
+check "-w: nothing on stderr" test -z "$err"
+check "-w: the same listing" cmp -s warn.lst warn.lst.with
+check "-w: the same object" cmp -s warn.s19 warn.s19.with
+
+run -q -x warn.asm
+check "-x: 10H is hexadecimal, no warning for it" test "$err" = 'warn.asm:3: warning: 2+3*4 depends on the order of evaluation: left to right gives $0014, operator precedence $000E; left to right is in force
+ FDB 2+3*4,I'
+# 07+01+14+10 = 2C, checksum D3
+check "-x: object" cmp -s warn.s19 <(printf 'S107010000140010D3\r\nS9030000FC\r\n')
+run -q --precedence warn.asm
+check "--precedence: the warning says which order is in force" test "$err" = 'warn.asm:3: warning: 2+3*4 depends on the order of evaluation: left to right gives $0014, operator precedence $000E; precedence is in force
+ FDB 2+3*4,I'
+# 07+01+0E+10 = 26, checksum D9
+check "--precedence: object" cmp -s warn.s19 <(printf 'S1070100000E0010D9\r\nS9030000FC\r\n')
+run -q -w --precedence warn.asm
+check "-w --precedence: silent" test -z "$err"
+
+# errors and warnings together, in line order; the status is the errors'
+printf 'I EQU 10H\n LDA #300\nD64IRQ EQU 5\n JMP D64IRQ\n' >mixed.asm
+run -q mixed.asm
+check "errors and warnings: exit 1" test "$status" -eq 1
+expected_err='mixed.asm:1: warning: 10H is read as 10; the rest is comment
+I EQU 10H
+mixed.asm:2: error: Value out of range
+ LDA #300
+mixed.asm:4: error: Syntax
+ JMP D64IRQ
+mixed.asm:4: error: Syntax
+ JMP D64IRQ
+mixed.asm:4: warning: D64IRQ is read as the register D, not as a name
+ JMP D64IRQ
+mixed.asm: Total errors=3'
+check "errors and warnings: stderr in line order" test "$err" = "$expected_err"
+cp mixed.lst mixed.lst.with
+run -q -w mixed.asm
+check "-w with errors: exit 1" test "$status" -eq 1
+check "-w with errors: no warning" test "$(grep -c warning err.txt)" -eq 0
+check "-w with errors: the errors still there" test "$(grep -c ': error: ' err.txt)" -eq 3
+check "-w with errors: the same listing" cmp -s mixed.lst mixed.lst.with
+run -q -e mixed.err mixed.asm
+check "-e: the error list holds no warning" test "$(grep -c -i warning mixed.err)" -eq 0
+
+# --- the default dialect's goldens, with and without -w ----------------------
+cp "$TESTS/data/demo.asm" demo.asm
+for opt in "" -w; do
+    run -q $opt demo.asm
+    check "demo $opt: exit 0" test "$status" -eq 0
+    check "demo $opt: listing as the golden" cmp -s demo.lst "$TESTS/data/demo.lst"
+    check "demo $opt: object as the golden" cmp -s demo.s19 "$TESTS/data/demo.s19"
+done
+
+echo "$pass passed, $fail failed"
+[ "$fail" -eq 0 ]
