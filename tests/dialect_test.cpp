@@ -219,6 +219,11 @@ const FeatureCase kFeatures[] = {
         {"96 00", kSyntax2}, {"A6 10", kRange}, {"A6 10", kRange}},
     {&Dialect::indexedForms, " LDA [<<0,X]",
         {"A6 9F 00 00", {"Line 1:error Syntax", "Line 1:error Syntax", "Line 1:error Syntax"}}, {"A6 00", kSyntax}, {"A6 00", kSyntax}},
+    // a forward offset: both passes give the line one size
+    {&Dialect::indexedForms, " LDA <<L,X\nL EQU 4",
+        {"96 00", kSyntax2}, {"A6 04", kNone}, {"A6 04", kNone}},
+    {&Dialect::indexedForms, " LDA <L,X\nL EQU 4",
+        {"A6 88 04", kNone}, {"A6 88 04", kNone}, {"A6 88 04", kNone}},
     // the default's "<" is the shortest form; the extended syntax's the 8-bit offset
     {&Dialect::indexedForms, " LDA <0,X",   {"A6 84", kNone}, {"A6 88 00", kNone}, {"A6 88 00", kNone}},
     {&Dialect::indexedForms, " LDA <5,X",   {"A6 05", kNone}, {"A6 88 05", kNone}, {"A6 88 05", kNone}},
