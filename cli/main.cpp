@@ -1,5 +1,6 @@
 // orvex-asm: the command-line assembler for shells and Makefiles.
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "engine/engine.h"
 #include "platform/samefile.h"
 #include "platform/textfile.h"
+#include "source/files.h"
 
 using namespace orvex;
 
@@ -38,6 +40,12 @@ constexpr const char* kUsage =
     "  --precedence   the extended syntax with operators by precedence, not left to\n"
     "                 right (OPT PRECEDENCE in the source)\n"
     "  -w             print no warnings\n"
+    "  -I DIR         look for INCLUDE files in DIR after the including file's folder\n"
+    "                 (repeatable, searched in order)\n"
+    "  -D NAME[=VAL]  define NAME (value VAL, else 1) before the first line, for\n"
+    "                 IFDEF and IF\n"
+    "  -M, --depend FILE  write a make rule: the object and listing depend on the\n"
+    "                 source and every file it included\n"
     "  -h, --help     show this help\n"
     "  --version      show the version\n"
     "\n"
@@ -50,19 +58,23 @@ struct Options {
     std::string listing, object, errorList;
     bool noListing = false, noObject = false, quiet = false;
     bool extended = false, precedence = false, noWarnings = false;
+    std::vector<std::string> includeDirs;
+    std::vector<Predefined> defines;
+    std::string depend;
     std::vector<std::string> sources;
 };
 
-// One diagnostic for standard error: SOURCE:LINE: KIND: MESSAGE, then the line.
+// One diagnostic for standard error: FILE:LINE: KIND: MESSAGE, then the line.
 struct Diagnostic {
-    uint32_t line;
+    uint32_t order;  // the line's place in the run
+    std::string where;
     const char* kind;
     std::string message;
-    std::string source;
+    std::string source;  // empty when the report is not about the current line
 };
 
 // The engine's host: the switches of the command line, the error list kept
-// for -e, and each report kept for standard error as SOURCE:LINE.
+// for -e, and each report kept for standard error as FILE:LINE.
 class CliHost : public Host {
   public:
     CliHost(const Options& opt, std::string& errorList) : opt_(opt), errorList_(errorList) {}
@@ -80,9 +92,22 @@ class CliHost : public Host {
         if (text.substr(0, 5) != "Line ") return;
         std::size_t at = text.find(kMark);
         if (at == std::string_view::npos) return;
-        errors_.push_back(Diagnostic{engine_->lineno, "error",
+        errors_.push_back(Diagnostic{engine_->lineno, location(engine_->where()), "error",
                                      std::string(text.substr(at + kMark.size())),
-                                     std::string(engine_->linebuf)});
+                                     engine_->reportedElsewhere() ? std::string()
+                                                                  : std::string(engine_->linebuf)});
+    }
+    // FILE:LINE of an origin; a line of a macro expansion is the calling
+    // line, followed by the macro and the line of its body.
+    std::string location(const Origin& o) const {
+        std::string file = o.file == 0 ? *source_ : engine_->fileName(o.file);
+        std::string text = file + ":" + std::to_string(o.line);
+        if (o.macro >= 0) {
+            std::string body = o.bodyFile == 0 ? *source_ : engine_->fileName(o.bodyFile);
+            text += ": in macro " + engine_->source.macros[o.macro].name + " (" + body + ":" +
+                    std::to_string(o.bodyLine) + ")";
+        }
+        return text;
     }
     // Prints the run's errors and, unless -w, its warnings, in line order.
     void printDiagnostics() {
@@ -90,12 +115,14 @@ class CliHost : public Host {
         errors_.clear();
         if (!opt_.noWarnings)
             for (const Warning& w : engine_->warnings)
-                all.push_back(Diagnostic{w.line, "warning", w.text, w.source});
-        std::stable_sort(all.begin(), all.end(),
-                         [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
-        for (const Diagnostic& d : all)
-            std::fprintf(stderr, "%s:%u: %s: %s\n%s\n", source_->c_str(), d.line, d.kind,
-                         d.message.c_str(), d.source.c_str());
+                all.push_back(Diagnostic{w.line, location(w.origin), "warning", w.text, w.source});
+        std::stable_sort(all.begin(), all.end(), [](const Diagnostic& a, const Diagnostic& b) {
+            return a.order < b.order;
+        });
+        for (const Diagnostic& d : all) {
+            std::fprintf(stderr, "%s: %s: %s\n", d.where.c_str(), d.kind, d.message.c_str());
+            if (!d.source.empty()) std::fprintf(stderr, "%s\n", d.source.c_str());
+        }
     }
     bool listingOn() override { return !opt_.noListing; }
     bool objectOn() override { return !opt_.noObject; }
@@ -112,6 +139,40 @@ class CliHost : public Host {
     std::fprintf(stderr, "orvex-asm: %s\n", text.c_str());
     std::fprintf(stderr, "Try 'orvex-asm --help'.\n");
     std::exit(2);
+}
+
+// NAME or NAME=VALUE of -D; VALUE as in a source: decimal, $hex, %binary.
+Predefined definition(const std::string& text) {
+    std::size_t eq = text.find('=');
+    std::string name = text.substr(0, eq);
+    bool nameOk = !name.empty() && !(name[0] >= '0' && name[0] <= '9');
+    for (char c : name)
+        nameOk = nameOk && (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.');
+    if (!nameOk) usageError("-D needs a name: '" + text + "'");
+    if (eq == std::string::npos) return Predefined{name, 1};
+    std::string v = text.substr(eq + 1);
+    int base = 10;
+    std::size_t at = 0;
+    if (!v.empty() && v[0] == '$')
+        base = 16, at = 1;
+    else if (!v.empty() && v[0] == '%')
+        base = 2, at = 1;
+    else if (v.size() > 2 && v[0] == '0' && (v[1] == 'x' || v[1] == 'X'))
+        base = 16, at = 2;
+    bool neg = false;
+    if (base == 10 && !v.empty() && v[0] == '-') neg = true, at = 1;
+    if (at >= v.size()) usageError("-D " + name + " needs a value after '='");
+    unsigned long n = 0;
+    for (std::size_t i = at; i < v.size(); ++i) {
+        int d = std::isdigit(static_cast<unsigned char>(v[i])) ? v[i] - '0'
+                : std::isxdigit(static_cast<unsigned char>(v[i]))
+                    ? std::toupper(static_cast<unsigned char>(v[i])) - 'A' + 10
+                    : 99;
+        if (d >= base) usageError("-D " + name + ": '" + v + "' is not a number");
+        n = n * unsigned(base) + unsigned(d);
+        if (n > 0xFFFF) usageError("-D " + name + ": " + v + " does not fit in 16 bits");
+    }
+    return Predefined{name, uint16_t(neg ? 0x10000 - n : n)};
 }
 
 Options parse(int argc, char** argv) {
@@ -151,6 +212,14 @@ Options parse(int argc, char** argv) {
             opt.extended = opt.precedence = true;
         } else if (a == "-w") {
             opt.noWarnings = true;
+        } else if (a == "-I" || (a.rfind("-I", 0) == 0 && a.size() > 2)) {
+            opt.includeDirs.push_back(a.size() > 2 ? a.substr(2) : value("-I"));
+        } else if (a == "-D" || (a.rfind("-D", 0) == 0 && a.size() > 2)) {
+            opt.defines.push_back(definition(a.size() > 2 ? a.substr(2) : value("-D")));
+        } else if (a == "-M" || a == "--depend") {
+            opt.depend = value(a.c_str());
+        } else if (a.rfind("--depend=", 0) == 0) {
+            opt.depend = a.substr(9);
         } else {
             usageError("unknown option '" + a + "'");
         }
@@ -182,7 +251,19 @@ void discardOutput(const std::string& name) {
     }
 }
 
-Outcome assembleOne(const Options& opt, const std::string& src, CliHost& host) {
+// A file name as make reads it: blanks, "#" and "$" escaped.
+std::string makeName(const std::string& name) {
+    std::string out;
+    for (char c : name) {
+        if (c == ' ' || c == '#' || c == '\\') out += '\\';
+        if (c == '$') out += '$';
+        out += c;
+    }
+    return out;
+}
+
+Outcome assembleOne(const Options& opt, const std::string& src, CliHost& host,
+                    std::string* depend) {
     const bool lstOn = !opt.noListing, objOn = !opt.noObject;
     const std::string lstname = opt.listing.empty() ? changeExt(src, ".lst") : opt.listing;
     const std::string objname = opt.object.empty() ? changeExt(src, ".s19") : opt.object;
@@ -191,6 +272,11 @@ Outcome assembleOne(const Options& opt, const std::string& src, CliHost& host) {
     TextWriter lstfile, objfile;
     Engine engine(host);
     if (opt.extended) engine.startDialect = Dialect::extendedSyntax(opt.precedence);
+    DiskFiles files;
+    files.searchDirs = opt.includeDirs;
+    engine.files = &files;
+    engine.srcname = src;
+    engine.predefined = opt.defines;
     host.attach(&engine, &src);
     bool lstMade = false, objMade = false;
     try {
@@ -228,9 +314,9 @@ Outcome assembleOne(const Options& opt, const std::string& src, CliHost& host) {
         if (lstMade) discardOutput(lstname);
         if (objMade) discardOutput(objname);
         host.printDiagnostics();
-        if (const auto* zero = dynamic_cast<const ZeroDivisor*>(&e))
-            std::fprintf(stderr, "%s:%u: fatal: zero divisor; assembly abandoned\n", src.c_str(),
-                         zero->line());
+        if (dynamic_cast<const ZeroDivisor*>(&e))
+            std::fprintf(stderr, "%s: fatal: zero divisor; assembly abandoned\n",
+                         host.location(engine.where()).c_str());
         else if (const auto* io = dynamic_cast<const IoError*>(&e))
             std::fprintf(stderr, "orvex-asm: %s: %s; assembly of %s abandoned\n",
                          io->file().c_str(), io->reason().c_str(), src.c_str());
@@ -240,6 +326,22 @@ Outcome assembleOne(const Options& opt, const std::string& src, CliHost& host) {
     }
 
     host.printDiagnostics();
+    if (depend) {
+        // One rule a source: its outputs depend on it and on every file it
+        // included; an empty rule for each include keeps make quiet when
+        // one is deleted.
+        std::string targets;
+        if (lstOn) targets += makeName(lstname);
+        if (objOn) targets += (targets.empty() ? "" : " ") + makeName(objname);
+        if (!targets.empty()) {
+            std::string rule = targets + ":";
+            for (const std::string& f : engine.source.files()) rule += " " + makeName(f);
+            rule += "\n";
+            for (std::size_t i = 1; i < engine.source.files().size(); ++i)
+                rule += "\n" + makeName(engine.source.files()[i]) + ":\n";
+            depend->append(rule);
+        }
+    }
     if (engine.errcnt != 0)
         std::fprintf(stderr, "%s: Total errors=%d\n", src.c_str(), engine.errcnt);
     if (!opt.quiet) {
@@ -255,12 +357,24 @@ Outcome assembleOne(const Options& opt, const std::string& src, CliHost& host) {
 
 int main(int argc, char** argv) {
     Options opt = parse(argc, argv);
-    std::string errorList;
+    std::string errorList, rules;
     CliHost host(opt, errorList);
     int status = kClean;
     for (const std::string& src : opt.sources) {
-        Outcome o = assembleOne(opt, src, host);
+        Outcome o = assembleOne(opt, src, host, opt.depend.empty() ? nullptr : &rules);
         if (o > status) status = o;
+    }
+    if (!opt.depend.empty() && status != kAbandoned) {
+        try {
+            // make reads LF line ends: written through stdio, not the CR LF writer.
+            std::FILE* f = std::fopen(opt.depend.c_str(), "w");
+            if (!f) throw IoError(opt.depend, std::strerror(errno));
+            bool written = std::fwrite(rules.data(), 1, rules.size(), f) == rules.size();
+            if (std::fclose(f) != 0 || !written) throw IoError(opt.depend, std::strerror(errno));
+        } catch (const IoError& e) {
+            std::fprintf(stderr, "orvex-asm: %s: %s\n", e.file().c_str(), e.reason().c_str());
+            status = kAbandoned;
+        }
     }
     if (!opt.errorList.empty()) {
         try {

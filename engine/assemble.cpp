@@ -26,6 +26,7 @@ void Engine::assemble() {
     startaddr = 0;
 
     pass = 1;
+    predefine();
     runPass();
 
     srcfile->rewind();
@@ -48,11 +49,24 @@ void Engine::runPass() {
     loc = 0;
     dp = 0;
     dialect = startDialect;
-    while (!srcfile->eof()) processLine();
+    scope_ = 0;
+    defining_ = false;
+    source.start(srcfile, srcname, files);
+    for (;;) {
+        Source::Next next = source.next(linebuf);
+        if (next == Source::kLine) {
+            at_ = source.origin();
+            processLine();
+        } else if (next == Source::kEnded) {
+            frameEnded(source.endedConditionDepth(), source.endedFile() >= 0);
+        } else {
+            frameEnded(0, false);
+            return;
+        }
+    }
 }
 
 void Engine::processLine() {
-    srcfile->readLine(linebuf);
     pos = 0;
     ++lineno;
     lineerr = false;
@@ -60,24 +74,34 @@ void Engine::processLine() {
     warnedLine_ = false;
     runlen = 0;
 
-    if (isCommentLine()) {
-        if (pass == 2 && host_.listingOn()) {
-            Line out;
-            out.dec(lineno, 5).blanks(19).add(linebuf);
-            lstfile->writeLine(out.view());
-        }
-        pstype = 0;
-        codelen = 0;
-        advance(false);  // keeps the pass-agreement record in step; moves nothing
-        return;
-    }
+    // Lines of a macro definition and of a false conditional block are
+    // listed, never assembled.
+    if (defining_) return collectMacroLine();
+    if (!source.conditions.active()) return skippedLine();
+
+    if (isCommentLine()) return listPlain(' ');
 
     haslabel = getlabel();
     skipspc();
     bool hasopc = getopc();
     int cls = srchopc();
+    if (cls == kUnknown && hasopc && dialect.macros && !source.macros.empty() &&
+        source.macros.find(opcbuf) >= 0)
+        cls = kMacroCall;
 
-    if (haslabel) {
+    if (pstype == kMacro) {
+        // The label field names the macro, not an address.
+        pending_.name = haslabel ? lblbuf : "";
+        haslabel = false;
+    } else if (haslabel) {
+        if (dialect.localLabels) {
+            int length;
+            if (localName(lblbuf, length) && lblbuf[length] == '\0')
+                scopeName(length);
+            else if (pstype != kEqu && pstype != kSet && at_.macro < 0)
+                ++scope_;  // an ordinary label starts a new scope for local labels
+        }
+        if (pass == 2 && dialect.macros && source.macros.find(lblbuf) >= 0) error(kErrMacroLabel);
         bool found = srchlabel();
         curlabel = uint32_t(symidx);
         bool defines = pstype == kEqu || pstype == kSet;
@@ -113,8 +137,10 @@ void Engine::processLine() {
         fillHex(0, shown);
         if (hasopc && cls == kUnknown) error(kErrUnknownOpcode);
         if (lineerr) {
+            // The echo of a line from an included file names the file.
             Line echo;
-            echo.dec(lineno, 5).add(' ').hex(loc, 4).add(' ').add(hexbuf).add(' ').add(linebuf);
+            if (at_.file != 0) echo.add(fileName(at_.file)).add(':');
+            echo.dec(at_.line, 5).add(' ').hex(loc, 4).add(' ').add(hexbuf).add(' ').add(linebuf);
             host_.appendLine(echo.view());
             lineerr = false;
         }
@@ -168,14 +194,15 @@ char* putHex4(char* p, uint16_t v) {
 // for every line of every listing.
 void Engine::writeSourceLine() {
     char out[16 + 1 + 4 + 1 + 12 + 1 + kLineMax + 2];
-    char* p = putLineNumber(out, lineno);
+    char* p = putLineNumber(out, at_.line);
     if (pstype == kEqu || pstype == kSet) {
-        std::memset(p, ' ', 6);
+        *p = at_.macro >= 0 ? '+' : ' ';  // "+" marks a line of a macro expansion
+        std::memset(p + 1, ' ', 5);
         p = putHex4(p + 6, val);
         std::memset(p, ' ', 9);
         p += 9;
     } else {
-        *p++ = ' ';
+        *p++ = at_.macro >= 0 ? '+' : ' ';
         p = putHex4(p, loc);
         *p++ = ' ';
         std::memcpy(p, hexbuf, 12);

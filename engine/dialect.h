@@ -24,6 +24,10 @@ struct Dialect {
     bool moreDirectives = false;     // DIRECT as SETDP; PAGE SUBTTL PRAGMA NAME LLEN ignored
     bool endAddress = false;         // END START puts START into the S9 record
     bool oneSyntaxReport = false;    // a malformed operand is reported once
+    bool includes = false;           // INCLUDE and USE
+    bool conditionals = false;       // IF IFNE IFEQ IFGT IFGE IFLT IFLE IFDEF IFNDEF, ELSE, ENDIF
+    bool macros = false;             // NAME MACRO ... ENDM, and calls of NAME
+    bool localLabels = false;        // 1$ ... 99$, known between two ordinary labels
 
     // Names are significant to this many characters.
     int nameLength() const { return longNames ? 32 : 8; }
@@ -32,7 +36,8 @@ struct Dialect {
     bool extended() const {
         return semicolonComments || closingQuote || signedBytes || dataDirectives || longNames ||
                mnemonics6800 || operators || precedence || registerLikeNames || radixSuffixes ||
-               indexedForms || blankAfterHash || moreDirectives || endAddress || oneSyntaxReport;
+               indexedForms || blankAfterHash || moreDirectives || endAddress || oneSyntaxReport ||
+               includes || conditionals || macros || localLabels;
     }
 
     static Dialect standard() { return Dialect{}; }
@@ -42,6 +47,7 @@ struct Dialect {
         d.longNames = d.mnemonics6800 = d.operators = d.registerLikeNames = true;
         d.radixSuffixes = d.indexedForms = d.blankAfterHash = d.moreDirectives = true;
         d.endAddress = d.oneSyntaxReport = true;
+        d.includes = d.conditionals = d.macros = d.localLabels = true;
         d.precedence = withPrecedence;
         return d;
     }

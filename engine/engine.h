@@ -19,6 +19,7 @@
 #include "engine/symbols.h"
 #include "engine/tables.h"
 #include "platform/textfile.h"
+#include "source/source.h"
 
 namespace orvex {
 
@@ -48,9 +49,16 @@ constexpr uint32_t kForwardMark = 0xFFFFFFFFu;
 // Warnings are kept apart from the message area and the error count; a
 // front end shows them as it sees fit.
 struct Warning {
-    uint32_t line;
+    uint32_t line;       // the line's place in the run (for ordering)
+    Origin origin;       // the file and line it came from
     std::string text;    // the message
     std::string source;  // the source line
+};
+
+// A name defined before the first line (orvex-asm -D).
+struct Predefined {
+    std::string name;
+    uint16_t value;
 };
 
 class Engine {
@@ -62,6 +70,11 @@ class Engine {
     explicit Engine(Host& host) : host_(host) {}
 
     TextReader* srcfile = nullptr;
+    // The extended syntax's INCLUDE: where included files come from (none:
+    // every INCLUDE fails), and the main source's name to look them up from.
+    FileSource* files = nullptr;
+    std::string srcname;
+    std::vector<Predefined> predefined;
     TextWriter* lstfile = nullptr;  // used only while the listing switch is on
     TextWriter* objfile = nullptr;  // used only while the object switch is on
 
@@ -77,6 +90,14 @@ class Engine {
     std::vector<Warning> warnings;
     // True when some line of the run was read in the extended syntax.
     bool usedExtended = false;
+
+    // The source layer: the files, expansions, conditional blocks and macros.
+    Source source;
+    // Where the line being assembled (or the report being made) comes from.
+    const Origin& where() const { return at_; }
+    const std::string& fileName(int file) const { return source.files()[std::size_t(file)]; }
+    // True while a report is made about another line than the current one.
+    bool reportedElsewhere() const { return elsewhere_; }
 
     // ---- assembly state (plain data, read by tests and front ends)
     int32_t errcnt = 0;
@@ -144,6 +165,8 @@ class Engine {
 
     // ---- errors and warnings
     void error(unsigned code);
+    void error(unsigned code, std::string_view detail);
+    void reportAt(const Origin& origin, unsigned code);
     void warn(std::string_view text);
     void checkFold(const char* name, int length);
     void checkGlued(int start);
@@ -160,6 +183,7 @@ class Engine {
     uint16_t expr();
     uint16_t term();
     uint16_t unary();
+    uint16_t symbolValue();
     uint16_t binary(int minLevel, bool ordered);
     static char upch(char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; }
     static char lowch(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }
@@ -194,6 +218,20 @@ class Engine {
     uint16_t apply(char op, uint16_t a, uint16_t b);
     void checkOrder(int start, uint16_t value, bool ordered);
     bool isCommentLine() const;
+    // the source layer's directives
+    void predefine();
+    void frameEnded(std::size_t depth, bool file);
+    void collectMacroLine();
+    void skippedLine();
+    void listPlain(char mark);
+    void includeFile();
+    void conditional();
+    uint16_t condition();
+    bool definedName();
+    void macroDefinition();
+    void macroCall();
+    bool localName(const char* p, int& length);
+    void scopeName(int n);
     void option();
     void dataItems(bool words);
     void fcs();
@@ -228,7 +266,14 @@ class Engine {
     int exprStart_ = -1;        // where the default dialect's sign may stand, when re-evaluating
     unsigned exprLevels_ = 0;   // operator levels met in the current expression
     bool syntaxShown_ = false;  // this line has reported Syntax
-    bool warnedLine_ = false;   // this line has a register-name warning
+    bool elsewhere_ = false;
+    Origin at_;              // where the current line (or report) comes from
+    uint32_t scope_ = 0;     // local labels belong to the scope of the last ordinary label
+    bool defining_ = false;  // collecting a macro's lines
+    int defNest_ = 0;        // MACRO lines inside the definition being collected
+    Macro pending_;
+    Origin defAt_;
+    bool warnedLine_ = false;  // this line has a register-name warning
     // Names longer than the significant length, by the symbol they fold into.
     std::unordered_map<std::string, std::vector<std::string>> folds_;
 };

@@ -4,7 +4,20 @@
 
 namespace orvex {
 
-void Engine::error(unsigned code) {
+void Engine::error(unsigned code) { error(code, {}); }
+
+// Reports on another line than the current one: an IF or MACRO left open
+// is found only when its file ends.
+void Engine::reportAt(const Origin& origin, unsigned code) {
+    Origin current = at_;
+    at_ = origin;
+    elsewhere_ = true;
+    error(code);
+    elsewhere_ = false;
+    at_ = current;
+}
+
+void Engine::error(unsigned code, std::string_view detail) {
     if (pass == 1 || quiet_) return;
     if (code == kErrSyntax && dialect.oneSyntaxReport) {
         // One fault, one report: the operand reader may meet it twice.
@@ -16,7 +29,16 @@ void Engine::error(unsigned code) {
     // After these reports the two passes may legitimately place lines apart.
     if (code == kErrForward || code == kErrRedefined) sizesComparable_ = false;
     Line text;
-    text.add("Line ").dec(lineno).add(":error ").add(code < kErrorCodes ? errmsg[code] : "?");
+    // A line of an included file names its file; a line of an expansion
+    // names the calling line, then the macro and the line of its body.
+    text.add("Line ").dec(at_.line);
+    if (at_.file != 0) text.add(" of ").add(fileName(at_.file));
+    if (at_.macro >= 0) {
+        text.add(", in macro ").add(source.macros[at_.macro].name).add(" line ").dec(at_.bodyLine);
+        if (at_.bodyFile != at_.file) text.add(" of ").add(fileName(at_.bodyFile));
+    }
+    text.add(":error ").add(code < kErrorCodes ? errmsg[code] : "?");
+    if (!detail.empty()) text.add(": ").add(detail);
     host_.appendLine(text.view());
     if (host_.listingOn()) lstfile->writeLine(text.view());
 }

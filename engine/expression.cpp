@@ -4,6 +4,7 @@
 // binary operators in the usual order.  Whichever order is in force, an
 // expression whose value the other order would change gets a warning, since
 // a source written for the other reading assembles silently to wrong code.
+#include <cstring>
 #include <string>
 
 #include "engine/engine.h"
@@ -160,9 +161,29 @@ void Engine::checkOrder(int start, uint16_t value, bool ordered) {
     warn(text.view());
 }
 
+// The value of the name in lblbuf; an undefined name is reported and
+// marks the expression as forward.
+inline uint16_t Engine::symbolValue() {
+    if (!srchlabel()) {
+        error(kErrUndefined);
+        maxref = kForwardMark;
+        return 0;
+    }
+    const Symbol& s = symbols[symidx];
+    if (s.line > maxref) maxref = s.line;
+    return s.val;
+}
+
 uint16_t Engine::term() {
     char c = upch(linebuf[pos++]);
     if (isDigit(c)) {
+        int length;
+        if (dialect.localLabels && localName(linebuf + pos - 1, length)) {
+            std::memcpy(lblbuf, linebuf + pos - 1, std::size_t(length));
+            scopeName(length);
+            pos += length - 1;
+            return symbolValue();
+        }
         if (dialect.radixSuffixes) {
             // A run of hexadecimal digits closed by H is a hexadecimal number.
             int end = pos;
@@ -198,14 +219,7 @@ uint16_t Engine::term() {
         int length = int(p - linebuf) - pos + 1;
         if (length > keep && pass == 2) checkFold(linebuf + pos - 1, length);
         pos = int(p - linebuf);
-        if (!srchlabel()) {
-            error(kErrUndefined);
-            maxref = kForwardMark;
-            return 0;
-        }
-        const Symbol& s = symbols[symidx];
-        if (s.line > maxref) maxref = s.line;
-        return s.val;
+        return symbolValue();
     }
     switch (c) {
     case '$': {

@@ -141,6 +141,8 @@ void Engine::operand(bool hasopc, int cls) {
         break;
     }
 
+    case kMacroCall: macroCall(); break;
+
     default:  // not in the table: the driver reports it
         break;
     }

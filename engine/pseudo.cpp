@@ -107,6 +107,20 @@ void Engine::pseudo() {
         }
         break;
 
+    case kInclude: includeFile(); break;
+    case kIf:
+    case kIfeq:
+    case kIfgt:
+    case kIfge:
+    case kIflt:
+    case kIfle:
+    case kIfdef:
+    case kIfndef:
+    case kElse:
+    case kEndif: conditional(); break;
+    case kMacro: macroDefinition(); break;
+    case kEndm: error(kErrEndm); break;
+
     case kFcs: fcs(); break;
     case kFill: fill(false); break;
     case kZmb: fill(true); break;

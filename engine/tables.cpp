@@ -27,6 +27,18 @@ const char* const errmsg[kErrorCodes] = {
     "Forward reference label",
     "Unknown opcode",
     "Register size mismatch",
+    "Cannot include file",
+    "File includes itself",
+    "Includes nested too deep",
+    "Condition uses a forward reference",
+    "ELSE without IF",
+    "ENDIF without IF",
+    "IF without ENDIF",
+    "MACRO without ENDM",
+    "ENDM without MACRO",
+    "Macros nested too deep",
+    "Name is both a macro and a label",
+    "Bad macro name",
 };
 // clang-format on
 

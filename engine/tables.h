@@ -24,6 +24,7 @@ enum OperandClass : int8_t {
     kRegPair = 9,
     kLongBranch = 10,
     kCcImm = 11,
+    kMacroCall = 12,  // not in the table: a call of a macro the source defined
 };
 
 // Pseudo-operation type codes, held as the first "opcode" byte of their rows.
@@ -32,6 +33,7 @@ enum PseudoType : uint8_t {
     kOrg = 1, kFcc, kFdb, kFcb, kEqu, kRmb, kSet, kSetdp, kPag, kEnd, kTtl, kNam, kSpc, kOpt,
     // the extended syntax's
     kFcs, kFill, kZmb, kIgnored,
+    kInclude, kIf, kIfeq, kIfgt, kIfge, kIflt, kIfle, kIfdef, kIfndef, kElse, kEndif, kMacro, kEndm,
 };
 // clang-format on
 
@@ -217,46 +219,66 @@ struct ExtendedOpcode {
     bool Dialect::*feature;
 };
 
-constexpr int kExtendedRows = 35;
+constexpr int kExtendedRows = 53;
 
+// clang-format off
 inline constexpr ExtendedOpcode extopctable[kExtendedRows] = {
-  //    name       n  byte1 byte2 class          feature                         the 6809 form
-    {{"fcs", 1, kFcs, 0x00, kPseudo},        &Dialect::dataDirectives},
-    {{"fill", 1, kFill, 0x00, kPseudo},      &Dialect::dataDirectives},
-    {{"zmb", 1, kZmb, 0x00, kPseudo},        &Dialect::dataDirectives},
-    {{"bsz", 1, kZmb, 0x00, kPseudo},        &Dialect::dataDirectives},
-    {{"rzb", 1, kZmb, 0x00, kPseudo},        &Dialect::dataDirectives},
-    {{"db", 1, kFcb, 0x00, kPseudo},         &Dialect::dataDirectives},
-    {{"dw", 1, kFdb, 0x00, kPseudo},         &Dialect::dataDirectives},
-    {{"direct", 1, kSetdp, 0x00, kPseudo},   &Dialect::moreDirectives},
-    {{"page", 1, kIgnored, 0x00, kPseudo},   &Dialect::moreDirectives},
-    {{"subttl", 1, kIgnored, 0x00, kPseudo}, &Dialect::moreDirectives},
-    {{"pragma", 1, kIgnored, 0x00, kPseudo}, &Dialect::moreDirectives},
-    {{"name", 1, kIgnored, 0x00, kPseudo},   &Dialect::moreDirectives},
-    {{"llen", 1, kIgnored, 0x00, kPseudo},   &Dialect::moreDirectives},
-    {{"cpx", 1, 0x8C, 0x00, kData16},        &Dialect::mnemonics6800 }, // CMPX
-    {{"ldaa", 1, 0x86, 0x00, kData8},        &Dialect::mnemonics6800 }, // LDA
-    {{"ldab", 1, 0xC6, 0x00, kData8},        &Dialect::mnemonics6800 }, // LDB
-    {{"staa", 1, 0x87, 0x00, kStore},        &Dialect::mnemonics6800 }, // STA
-    {{"stab", 1, 0xC7, 0x00, kStore},        &Dialect::mnemonics6800 }, // STB
-    {{"oraa", 1, 0x8A, 0x00, kData8},        &Dialect::mnemonics6800 }, // ORA
-    {{"orab", 1, 0xCA, 0x00, kData8},        &Dialect::mnemonics6800 }, // ORB
-    {{"inx", 2, 0x30, 0x01, kInherent},      &Dialect::mnemonics6800 }, // LEAX 1,X
-    {{"dex", 2, 0x30, 0x1F, kInherent},      &Dialect::mnemonics6800 }, // LEAX -1,X
-    {{"ins", 2, 0x32, 0x61, kInherent},      &Dialect::mnemonics6800 }, // LEAS 1,S
-    {{"des", 2, 0x32, 0x7F, kInherent},      &Dialect::mnemonics6800 }, // LEAS -1,S
-    {{"clc", 2, 0x1C, 0xFE, kInherent},      &Dialect::mnemonics6800 }, // ANDCC #$FE
-    {{"sec", 2, 0x1A, 0x01, kInherent},      &Dialect::mnemonics6800 }, // ORCC #$01
-    {{"cli", 2, 0x1C, 0xEF, kInherent},      &Dialect::mnemonics6800 }, // ANDCC #$EF
-    {{"sei", 2, 0x1A, 0x10, kInherent},      &Dialect::mnemonics6800 }, // ORCC #$10
-    {{"clv", 2, 0x1C, 0xFD, kInherent},      &Dialect::mnemonics6800 }, // ANDCC #$FD
-    {{"sev", 2, 0x1A, 0x02, kInherent},      &Dialect::mnemonics6800 }, // ORCC #$02
-    {{"tap", 2, 0x1F, 0x8A, kInherent},      &Dialect::mnemonics6800 }, // TFR A,CC
-    {{"tpa", 2, 0x1F, 0xA8, kInherent},      &Dialect::mnemonics6800 }, // TFR CC,A
-    {{"pshb", 2, 0x34, 0x04, kInherent},     &Dialect::mnemonics6800 }, // PSHS B
-    {{"pulb", 2, 0x35, 0x04, kInherent},     &Dialect::mnemonics6800 }, // PULS B
-    {{"wai", 2, 0x3C, 0xFF, kInherent},      &Dialect::mnemonics6800 }, // CWAI #$FF
+//    name        n  byte1     byte2 class         feature                    the 6809 form
+    {{"fcs",     1, kFcs,     0x00, kPseudo   }, &Dialect::dataDirectives  },
+    {{"fill",    1, kFill,    0x00, kPseudo   }, &Dialect::dataDirectives  },
+    {{"zmb",     1, kZmb,     0x00, kPseudo   }, &Dialect::dataDirectives  },
+    {{"bsz",     1, kZmb,     0x00, kPseudo   }, &Dialect::dataDirectives  },
+    {{"rzb",     1, kZmb,     0x00, kPseudo   }, &Dialect::dataDirectives  },
+    {{"db",      1, kFcb,     0x00, kPseudo   }, &Dialect::dataDirectives  },
+    {{"dw",      1, kFdb,     0x00, kPseudo   }, &Dialect::dataDirectives  },
+    {{"direct",  1, kSetdp,   0x00, kPseudo   }, &Dialect::moreDirectives  },
+    {{"page",    1, kIgnored, 0x00, kPseudo   }, &Dialect::moreDirectives  },
+    {{"subttl",  1, kIgnored, 0x00, kPseudo   }, &Dialect::moreDirectives  },
+    {{"pragma",  1, kIgnored, 0x00, kPseudo   }, &Dialect::moreDirectives  },
+    {{"name",    1, kIgnored, 0x00, kPseudo   }, &Dialect::moreDirectives  },
+    {{"llen",    1, kIgnored, 0x00, kPseudo   }, &Dialect::moreDirectives  },
+    {{"include", 1, kInclude, 0x00, kPseudo   }, &Dialect::includes        },
+    {{"use",     1, kInclude, 0x00, kPseudo   }, &Dialect::includes        },
+    {{"if",      1, kIf,      0x00, kPseudo   }, &Dialect::conditionals    },
+    {{"ifne",    1, kIf,      0x00, kPseudo   }, &Dialect::conditionals    },
+    {{"ifeq",    1, kIfeq,    0x00, kPseudo   }, &Dialect::conditionals    },
+    {{"ifgt",    1, kIfgt,    0x00, kPseudo   }, &Dialect::conditionals    },
+    {{"ifge",    1, kIfge,    0x00, kPseudo   }, &Dialect::conditionals    },
+    {{"iflt",    1, kIflt,    0x00, kPseudo   }, &Dialect::conditionals    },
+    {{"ifle",    1, kIfle,    0x00, kPseudo   }, &Dialect::conditionals    },
+    {{"ifdef",   1, kIfdef,   0x00, kPseudo   }, &Dialect::conditionals    },
+    {{"ifd",     1, kIfdef,   0x00, kPseudo   }, &Dialect::conditionals    },
+    {{"ifndef",  1, kIfndef,  0x00, kPseudo   }, &Dialect::conditionals    },
+    {{"ifnd",    1, kIfndef,  0x00, kPseudo   }, &Dialect::conditionals    },
+    {{"else",    1, kElse,    0x00, kPseudo   }, &Dialect::conditionals    },
+    {{"endif",   1, kEndif,   0x00, kPseudo   }, &Dialect::conditionals    },
+    {{"endc",    1, kEndif,   0x00, kPseudo   }, &Dialect::conditionals    },
+    {{"macro",   1, kMacro,   0x00, kPseudo   }, &Dialect::macros          },
+    {{"endm",    1, kEndm,    0x00, kPseudo   }, &Dialect::macros          },
+    {{"cpx",     1, 0x8C,     0x00, kData16   }, &Dialect::mnemonics6800   },  // CMPX
+    {{"ldaa",    1, 0x86,     0x00, kData8    }, &Dialect::mnemonics6800   },  // LDA
+    {{"ldab",    1, 0xC6,     0x00, kData8    }, &Dialect::mnemonics6800   },  // LDB
+    {{"staa",    1, 0x87,     0x00, kStore    }, &Dialect::mnemonics6800   },  // STA
+    {{"stab",    1, 0xC7,     0x00, kStore    }, &Dialect::mnemonics6800   },  // STB
+    {{"oraa",    1, 0x8A,     0x00, kData8    }, &Dialect::mnemonics6800   },  // ORA
+    {{"orab",    1, 0xCA,     0x00, kData8    }, &Dialect::mnemonics6800   },  // ORB
+    {{"inx",     2, 0x30,     0x01, kInherent }, &Dialect::mnemonics6800   },  // LEAX 1,X
+    {{"dex",     2, 0x30,     0x1F, kInherent }, &Dialect::mnemonics6800   },  // LEAX -1,X
+    {{"ins",     2, 0x32,     0x61, kInherent }, &Dialect::mnemonics6800   },  // LEAS 1,S
+    {{"des",     2, 0x32,     0x7F, kInherent }, &Dialect::mnemonics6800   },  // LEAS -1,S
+    {{"clc",     2, 0x1C,     0xFE, kInherent }, &Dialect::mnemonics6800   },  // ANDCC #$FE
+    {{"sec",     2, 0x1A,     0x01, kInherent }, &Dialect::mnemonics6800   },  // ORCC #$01
+    {{"cli",     2, 0x1C,     0xEF, kInherent }, &Dialect::mnemonics6800   },  // ANDCC #$EF
+    {{"sei",     2, 0x1A,     0x10, kInherent }, &Dialect::mnemonics6800   },  // ORCC #$10
+    {{"clv",     2, 0x1C,     0xFD, kInherent }, &Dialect::mnemonics6800   },  // ANDCC #$FD
+    {{"sev",     2, 0x1A,     0x02, kInherent }, &Dialect::mnemonics6800   },  // ORCC #$02
+    {{"tap",     2, 0x1F,     0x8A, kInherent }, &Dialect::mnemonics6800   },  // TFR A,CC
+    {{"tpa",     2, 0x1F,     0xA8, kInherent }, &Dialect::mnemonics6800   },  // TFR CC,A
+    {{"pshb",    2, 0x34,     0x04, kInherent }, &Dialect::mnemonics6800   },  // PSHS B
+    {{"pulb",    2, 0x35,     0x04, kInherent }, &Dialect::mnemonics6800   },  // PULS B
+    {{"wai",     2, 0x3C,     0xFF, kInherent }, &Dialect::mnemonics6800   },  // CWAI #$FF
 };
+// clang-format on
 
 // Registers of TFR, EXG and the stack instructions; index 0..3 are 8-bit.
 constexpr int kRegisters = 10;
@@ -285,8 +307,21 @@ enum ErrorCode : unsigned {
     kErrForward = 5,
     kErrUnknownOpcode = 6,
     kErrRegSize = 7,
+    // the extended syntax's
+    kErrInclude = 8,
+    kErrIncludeCycle = 9,
+    kErrIncludeDepth = 10,
+    kErrConditionForward = 11,
+    kErrElse = 12,
+    kErrEndif = 13,
+    kErrIfOpen = 14,
+    kErrMacroOpen = 15,
+    kErrEndm = 16,
+    kErrMacroDepth = 17,
+    kErrMacroLabel = 18,
+    kErrMacroName = 19,
 };
-constexpr unsigned kErrorCodes = 8;
+constexpr unsigned kErrorCodes = 20;
 extern const char* const errmsg[kErrorCodes];
 
 }  // namespace orvex

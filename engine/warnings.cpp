@@ -9,7 +9,7 @@ namespace orvex {
 
 void Engine::warn(std::string_view text) {
     if (pass != 2 || quiet_) return;
-    warnings.push_back(Warning{lineno, std::string(text), std::string(linebuf)});
+    warnings.push_back(Warning{lineno, at_, std::string(text), std::string(linebuf)});
 }
 
 // A name longer than the significant length folds into the symbol of its

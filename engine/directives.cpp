@@ -1,0 +1,312 @@
+// The extended syntax's directives that shape the stream of lines: INCLUDE,
+// the conditional blocks, macro definitions and calls, and local labels.
+// The source layer keeps the files, blocks and macros; here the driver
+// reads the directive lines and tells it what to do.
+#include <cstring>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/format.h"
+
+namespace orvex {
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+bool isNameChar(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '.' || c == '$';
+}
+
+// The mnemonic field of a line, lower case, read without touching the
+// engine's state: for the lines of a definition or a false block, which
+// are only listed.
+void mnemonicOf(const char* line, bool semicolon, char* out) {
+    out[0] = '\0';
+    const char* p = line;
+    if (*p == '*') return;
+    while (*p && !isBlank(*p) && !(semicolon && *p == ';')) ++p;
+    while (isBlank(*p)) ++p;
+    int n = 0;
+    while (*p && !isBlank(*p) && !(semicolon && *p == ';') && n < 15)
+        out[n++] = (*p >= 'A' && *p <= 'Z') ? char(*p++ + 32) : *p++;
+    out[n] = '\0';
+}
+
+// The type of a conditional or macro directive named `word`, or 0.
+int directiveType(const char* word, const Dialect& d) {
+    for (const ExtendedOpcode& row : extopctable) {
+        if (!(d.*row.feature) || row.op.cls != kPseudo) continue;
+        if (row.op.byte1 < kIf || row.op.byte1 > kEndm) continue;
+        if (Engine::namecmp(row.op.name, word)) return row.op.byte1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+// The names of -D, in the table before the first line: defined on "line 0",
+// so that no use of them is a forward reference.
+void Engine::predefine() {
+    const int keep = startDialect.nameLength();
+    for (const Predefined& d : predefined) {
+        int n = 0;
+        for (char c : d.name)
+            if (n < keep) lblbuf[n++] = upch(c);
+        lblbuf[n] = '\0';
+        if (n == 0) continue;
+        if (!srchlabel()) symbols.namecpy(symidx, lblbuf);
+        Symbol& s = symbols[symidx];
+        s.val = d.value;
+        s.attr = 0;
+        s.line = 0;
+        s.created = 0;
+    }
+}
+
+// A file or an expansion has ended (or, with depth 0, the whole source):
+// what it left open is reported on the line that opened it.
+void Engine::frameEnded(std::size_t depth, bool file) {
+    while (source.conditions.depth() > depth) {
+        reportAt(source.conditions.innermost(), kErrIfOpen);
+        source.conditions.close();
+    }
+    if (defining_) {
+        reportAt(defAt_, kErrMacroOpen);
+        defining_ = false;
+    }
+    if (file && pass == 2 && host_.listingOn()) {
+        // The listing goes on in the including file; its numbers change back.
+        Line out;
+        out.blanks(6).add("* end of ").add(fileName(source.endedFile()));
+        lstfile->writeLine(out.view());
+    }
+}
+
+// A line between MACRO and ENDM: kept for the expansions, listed as it is.
+void Engine::collectMacroLine() {
+    char word[16];
+    mnemonicOf(linebuf, dialect.semicolonComments, word);
+    int type = directiveType(word, dialect);
+    if (type == kEndm && defNest_ == 0) {
+        defining_ = false;
+        if (!pending_.name.empty()) source.macros.define(std::move(pending_));
+        pending_ = Macro{};
+        return listPlain(' ');
+    }
+    if (type == kMacro) ++defNest_;
+    if (type == kEndm) --defNest_;
+    pending_.body.emplace_back(linebuf);
+    listPlain(' ');
+}
+
+// A line of a false block: only the nesting of the blocks is followed.
+void Engine::skippedLine() {
+    char word[16];
+    mnemonicOf(linebuf, dialect.semicolonComments, word);
+    int type = dialect.conditionals ? directiveType(word, dialect) : 0;
+    if (type >= kIf && type <= kIfndef)
+        source.conditions.open(false, at_);
+    else if (type == kElse)
+        source.conditions.flip();
+    else if (type == kEndif)
+        source.conditions.close();
+    listPlain('-');
+}
+
+// A line that is listed without address or bytes: a comment, a line of a
+// macro definition, or (marked "-") a line of a false block.
+void Engine::listPlain(char mark) {
+    if (pass == 2 && host_.listingOn()) {
+        if (mark == ' ' && at_.macro >= 0) mark = '+';
+        Line out;
+        out.dec(at_.line, 5).add(mark).blanks(18).add(linebuf);
+        lstfile->writeLine(out.view());
+    }
+    pstype = 0;
+    codelen = 0;
+    advance(false);  // keeps the pass-agreement record in step; moves nothing
+}
+
+// INCLUDE file, "file" or <file>: the file's lines come next, in both passes.
+void Engine::includeFile() {
+    char open = at();
+    char close = open == '"' ? '"' : open == '<' ? '>' : '\0';
+    if (close) ++pos;
+    int start = pos;
+    while (at() != '\0' && (close ? at() != close : !endsOperand(at()))) ++pos;
+    std::string name(linebuf + start, std::size_t(pos - start));
+    if (close) {
+        if (at() != close) {
+            error(kErrSyntax);
+            return;
+        }
+        ++pos;
+    }
+    if (name.empty()) {
+        error(kErrSyntax);
+        return;
+    }
+    if (!endOfOperand()) return;
+    std::string detail;
+    switch (source.include(name, detail)) {
+    case Source::kIncluded: break;
+    case Source::kNotFound: error(kErrInclude, name + ": no such file"); break;
+    case Source::kUnreadable: error(kErrInclude, name + ": " + detail); break;
+    case Source::kCycle: error(kErrIncludeCycle, name); break;
+    case Source::kTooDeep: error(kErrIncludeDepth, name); break;
+    }
+}
+
+// IF and its kin, ELSE and ENDIF on a line that is assembled.  A condition
+// must have one value in both passes: one that rests on a forward
+// reference (or an undefined name) is reported, and its block is false.
+void Engine::conditional() {
+    switch (pstype) {
+    case kElse:
+        if (!source.conditions.flip()) error(kErrElse);
+        return;
+    case kEndif:
+        if (!source.conditions.close()) error(kErrEndif);
+        return;
+    case kIfdef:
+    case kIfndef: {
+        bool defined = definedName();
+        source.conditions.open(pstype == kIfdef ? defined : !defined, at_);
+        return;
+    }
+    default: break;
+    }
+    int before = errcnt;
+    uint16_t v = condition();
+    bool known = !forward();
+    if (!known && errcnt == before) error(kErrConditionForward);
+    endOfOperand();
+    int16_t s = int16_t(v);
+    bool value = false;
+    if (known) {
+        switch (pstype) {
+        case kIf: value = v != 0; break;
+        case kIfeq: value = v == 0; break;
+        case kIfgt: value = s > 0; break;
+        case kIfge: value = s >= 0; break;
+        case kIflt: value = s < 0; break;
+        case kIfle: value = s <= 0; break;
+        default: break;
+        }
+    }
+    source.conditions.open(value, at_);
+}
+
+// An expression, or two compared: = == != <> < > <= >= give 1 or 0 and bind
+// more loosely than every other operator.
+uint16_t Engine::condition() {
+    uint16_t a = expr();
+    uint32_t ref = maxref;
+    char c = at(), d = linebuf[pos + 1];
+    int op = 0, width = 1;
+    if (c == '=') {
+        op = '=';
+        width = d == '=' ? 2 : 1;
+    } else if (c == '!' && d == '=') {
+        op = '!', width = 2;
+    } else if (c == '<' && d == '>') {
+        op = '!', width = 2;
+    } else if ((c == '<' || c == '>') && d == '=') {
+        op = c == '<' ? 'l' : 'g', width = 2;
+    } else if (c == '<' || c == '>') {
+        op = c;
+    }
+    if (op == 0) return a;
+    pos += width;
+    uint16_t b = expr();
+    if (ref > maxref) maxref = ref;
+    switch (op) {
+    case '=': return a == b;
+    case '!': return a != b;
+    case '<': return a < b;
+    case '>': return a > b;
+    case 'l': return a <= b;
+    default: return a >= b;
+    }
+}
+
+// IFDEF NAME: a label or EQU defined on an earlier line (or by -D), or a
+// macro.  A name defined further down counts as undefined in both passes.
+bool Engine::definedName() {
+    const int keep = dialect.nameLength();
+    int n = 0;
+    while (isNameChar(at())) {
+        char c = upch(linebuf[pos++]);
+        if (n < keep) lblbuf[n++] = c;
+    }
+    lblbuf[n] = '\0';
+    if (n == 0) {
+        error(kErrSyntax);
+        return false;
+    }
+    endOfOperand();
+    if (srchlabel() && symbols[symidx].created <= lineno) return true;
+    return source.macros.find(lblbuf) >= 0;
+}
+
+// NAME MACRO: the lines up to ENDM are its body.
+void Engine::macroDefinition() {
+    defining_ = true;
+    defNest_ = 0;
+    defAt_ = at_;
+    pending_.body.clear();
+    pending_.file = at_.file;
+    pending_.line = at_.line;
+    if (pending_.name.empty()) {
+        error(kErrMacroName);
+        return;
+    }
+    // A mnemonic would always win over the macro: the name could never be called.
+    std::string lower = pending_.name;
+    for (char& c : lower) c = lowch(c);
+    bool mnemonic = false;
+    for (const Opcode& op : opctable) mnemonic = mnemonic || namecmp(op.name, lower.c_str());
+    for (const ExtendedOpcode& row : extopctable)
+        mnemonic = mnemonic || (dialect.*row.feature && namecmp(row.op.name, lower.c_str()));
+    if (mnemonic) {
+        error(kErrMacroName);
+        pending_.name.clear();
+        return;
+    }
+    std::size_t n =
+        pending_.name.size() < sizeof lblbuf - 1 ? pending_.name.size() : sizeof lblbuf - 1;
+    pending_.name.copy(lblbuf, n);
+    lblbuf[n] = '\0';
+    if (srchlabel() && symbols[symidx].created < lineno) error(kErrMacroLabel);
+}
+
+// NAME arguments: the macro's lines, with the arguments in place, come next.
+void Engine::macroCall() {
+    int index = source.macros.find(opcbuf);
+    // The arguments run to the end of the operand; the rest is comment.
+    std::vector<std::string> args = splitArguments(linebuf + pos);
+    if (!source.expand(index, std::move(args))) error(kErrMacroDepth);
+}
+
+// 1$ to 99$: a local label, `length` its characters.
+bool Engine::localName(const char* p, int& length) {
+    int n = 0;
+    while (n < 2 && p[n] >= '0' && p[n] <= '9') ++n;
+    if (n == 0 || p[n] != '$') return false;
+    if (isNameChar(p[n + 1]) && p[n + 1] != '\0') return false;
+    length = n + 1;
+    return true;
+}
+
+// Makes the local label in lblbuf[0, length) the name of its scope's symbol.
+void Engine::scopeName(int length) {
+    Line suffix;
+    suffix.add('.').dec(scope_);
+    std::string_view s = suffix.view();
+    std::memcpy(lblbuf + length, s.data(), s.size());
+    lblbuf[length + int(s.size())] = '\0';
+}
+
+}  // namespace orvex
