@@ -154,5 +154,21 @@ else
   fail "lookup: the OPT line made no difference"
 fi
 
+# A FILL of thousands of bytes goes whole into the object file: $AA from
+# $1000 to $1BB7, then the NOP at $1BB8.
+printf ' ORG $1000\n FILL $AA,3000\n NOP\n END\n' >"$work/bigfill.asm"
+{ head -c 3000 /dev/zero | tr '\0' '\252'; printf '\022'; } >"$work/bigfill.expected.bin"
+if "$asm" -q -x "$work/bigfill.asm" >/dev/null 2>&1 &&
+   srec_info "$work/bigfill.s19" >"$work/bigfill.info" 2>&1 &&
+   srec_cat "$work/bigfill.s19" -motorola -fill 0x00 0x1000 0x1BB9 -offset -0x1000 \
+     -o "$work/bigfill.bin" -binary 2>/dev/null &&
+   cmp -s "$work/bigfill.expected.bin" "$work/bigfill.bin" &&
+   grep -q 'Data: *1000 - 1BB8' "$work/bigfill.info"; then
+  pass "bigfill: 3000 bytes of FILL and the NOP after them, nothing else"
+else
+  fail "bigfill: the object file is not 3000 x AA and 12 at 1000-1BB8"
+  cat "$work/bigfill.info" >&2
+fi
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
