@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Benchmarks orvex-asm end to end, as a user runs it (listing and S-records
 # on), on generated sources of 6,000, 60,000 and 600,000 lines.
-#   bench/run.sh [RUNS]        (default 15 runs per size)
+#   bench/run.sh [-x] [RUNS]   (default 15 runs per size)
+# -x also times `orvex-asm -q -x SOURCE` (the extended syntax) against
+# `orvex-asm -q SOURCE` on the same sources, the two run in turn
+# (bench/compare.py), and prints their medians and the ratio -x / default.
 # BENCH_CMAKE_FLAGS adds configure flags to try a build variant, e.g.
 #   BENCH_CMAKE_FLAGS="-DCMAKE_EXE_LINKER_FLAGS=-static" bench/run.sh
 # Builds a Release binary in build-bench/ and prints, per size, the median
@@ -9,6 +12,11 @@
 # memory.  The machine may be shared: run it more than once and compare.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
+extended=0
+if [ "${1:-}" = "-x" ]; then
+  extended=1
+  shift
+fi
 runs=${1:-15}
 build="$top/build-bench"
 
@@ -76,3 +84,17 @@ print("%9d %9.1f ms %14s %12s %9.1f MB" % (n, median * 1000, format(int(n / medi
 done
 python3 -c 'import sys; print("600,000 lines take %.1fx the time of 60,000" % (float(sys.argv[2]) / float(sys.argv[1])))' \
   "${wall[60000]}" "${wall[600000]}"
+
+[ "$extended" -eq 1 ] || exit 0
+echo
+echo "extended syntax (-x) against the default, run in turn; load $(cut -d' ' -f1-3 /proc/loadavg)"
+printf '%9s %14s %14s %12s %12s %10s %10s\n' lines "default wall" "-x wall" "default CPU" "-x CPU" "wall -x/d" "CPU -x/d"
+for n in 6000 60000 600000; do
+  src="$build/bench-$n.asm"
+  # The same source, read in the extended syntax: it assembles as cleanly,
+  # its `<n,R` operands now forced to 8-bit offsets.
+  "$asm" -q -x "$src" || { echo "bench: $src does not assemble cleanly with -x" >&2; exit 1; }
+  read -r wd wx cd cx rw rc < <(python3 "$top/bench/compare.py" "$runs" "$asm" -q "$src" -- "$asm" -q -x "$src")
+  printf '%9d %11s ms %11s ms %9s ms %9s ms %10s %10s\n' "$n" "$wd" "$wx" "$cd" "$cx" "$rw" "$rc"
+done
+echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
