@@ -46,12 +46,15 @@ Level levelAt(const char* p, bool operators, int& width) {
 }  // namespace
 
 uint16_t Engine::expr() {
-    if (dialect.operators) {
+    const int32_t reports = errcnt;  // an expression with a fault gets no order warning
+    if (dialect.operators || dialect.precedence) {
         int start = pos;
         maxref = 0;
         exprLevels_ = 0;
+        exprStart_ = start;  // without the extended operators a sign stands only here
         uint16_t v = binary(kOr, dialect.precedence);
-        if (pass == 2 && !quiet_ && (exprLevels_ & (exprLevels_ - 1)))
+        exprStart_ = -1;
+        if (pass == 2 && !quiet_ && (exprLevels_ & (exprLevels_ - 1)) && errcnt == reports)
             checkOrder(start, v, dialect.precedence);
         return v;
     }
@@ -69,7 +72,8 @@ uint16_t Engine::expr() {
         op = linebuf[pos++];
     }
     --pos;  // back onto the character that ended the expression
-    if (pass == 2 && !quiet_ && (levels & (levels - 1))) checkOrder(start, acc, false);
+    if (pass == 2 && !quiet_ && (levels & (levels - 1)) && errcnt == reports)
+        checkOrder(start, acc, false);
     return acc;
 }
 

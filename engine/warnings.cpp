@@ -14,7 +14,8 @@ void Engine::warn(std::string_view text) {
 
 // A name longer than the significant length folds into the symbol of its
 // first characters; two different such names are one symbol, and the later
-// definition wins without a word.
+// definition wins without a word.  (A name of exactly the significant
+// length is not recorded: every use of every such name would cost a lookup.)
 void Engine::checkFold(const char* name, int length) {
     std::string full(name, std::size_t(length));
     for (char& c : full) c = upch(c);
@@ -23,7 +24,6 @@ void Engine::checkFold(const char* name, int length) {
     for (const std::string& s : seen)
         if (s == full) return;
     seen.push_back(full);
-    // The short name itself is a spelling too, recorded as it is met.
     if (seen.size() < 2) return;
     std::string text = full + " and " + seen.front() + " are one symbol " + key + ": names are " +
                        "significant to " + std::to_string(dialect.nameLength()) + " characters";
