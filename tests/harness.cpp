@@ -11,6 +11,9 @@ Result assembleText(std::string_view source, Switches sw) {
     Engine engine(host);
     engine.checkSizes = true;
     engine.startDialect = sw.dialect;
+    engine.files = sw.files;
+    engine.predefined = sw.predefined;
+    engine.srcname = sw.name;
     TextReader src;
     src.openMemory(source);
     TextWriter lst, obj;

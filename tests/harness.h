@@ -42,6 +42,12 @@ struct Switches {
     bool listing = true;
     bool object = true;
     Dialect dialect = Dialect::standard();  // the dialect the run starts in
+    // Where INCLUDE finds its files (none: every INCLUDE fails), the names
+    // defined before the first line (as -D), and the main source's name,
+    // which INCLUDE looks beside.
+    FileSource* files = nullptr;
+    std::vector<Predefined> predefined = {};
+    std::string name = {};
 };
 
 // Assembles `source` (lines may end with LF, CR LF or CR).  The pass-agreement
