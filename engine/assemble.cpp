@@ -35,6 +35,7 @@ void Engine::assemble() {
 
     objects(2);
     symbollist();
+    listWarnings();
 
     Line total;
     total.add("Total errors=").sdec(errcnt);

@@ -23,6 +23,8 @@
 
 namespace orvex {
 
+class Line;
+
 // What the engine asks of the window or command line that runs it.
 class Host {
   public:
@@ -88,6 +90,9 @@ class Engine {
 
     // Warnings of pass 2, in line order.
     std::vector<Warning> warnings;
+    // When set (the window), a run in the extended syntax also shows its
+    // warnings in the message area, before the total.
+    bool warningsInMessages = false;
     // True when some line of the run was read in the extended syntax.
     bool usedExtended = false;
 
@@ -167,6 +172,8 @@ class Engine {
     void error(unsigned code);
     void error(unsigned code, std::string_view detail);
     void reportAt(const Origin& origin, unsigned code);
+    void listWarnings();
+    Line& place(Line& text, const Origin& origin) const;
     void warn(std::string_view text);
     void checkFold(const char* name, int length);
     void checkGlued(int start);

@@ -6,6 +6,30 @@ namespace orvex {
 
 void Engine::error(unsigned code) { error(code, {}); }
 
+// "Line N" of a report.  A line of an included file names its file; a line
+// of an expansion names the calling line, then the macro and its body line.
+Line& Engine::place(Line& text, const Origin& origin) const {
+    text.add("Line ").dec(origin.line);
+    if (origin.file != 0) text.add(" of ").add(fileName(origin.file));
+    if (origin.macro >= 0) {
+        text.add(", in macro ").add(source.macros[origin.macro].name).add(" line ");
+        text.dec(origin.bodyLine);
+        if (origin.bodyFile != origin.file) text.add(" of ").add(fileName(origin.bodyFile));
+    }
+    return text;
+}
+
+// The window shows the warnings of a run in the extended syntax after its
+// reports, before the total: "Line N:warning ...".  They are not counted.
+void Engine::listWarnings() {
+    if (!warningsInMessages || !usedExtended) return;
+    for (const Warning& w : warnings) {
+        Line text;
+        place(text, w.origin).add(":warning ").add(w.text);
+        host_.appendLine(text.view());
+    }
+}
+
 // Reports on another line than the current one: an IF or MACRO left open
 // is found only when its file ends.
 void Engine::reportAt(const Origin& origin, unsigned code) {
@@ -29,15 +53,7 @@ void Engine::error(unsigned code, std::string_view detail) {
     // After these reports the two passes may legitimately place lines apart.
     if (code == kErrForward || code == kErrRedefined) sizesComparable_ = false;
     Line text;
-    // A line of an included file names its file; a line of an expansion
-    // names the calling line, then the macro and the line of its body.
-    text.add("Line ").dec(at_.line);
-    if (at_.file != 0) text.add(" of ").add(fileName(at_.file));
-    if (at_.macro >= 0) {
-        text.add(", in macro ").add(source.macros[at_.macro].name).add(" line ").dec(at_.bodyLine);
-        if (at_.bodyFile != at_.file) text.add(" of ").add(fileName(at_.bodyFile));
-    }
-    text.add(":error ").add(code < kErrorCodes ? errmsg[code] : "?");
+    place(text, at_).add(":error ").add(code < kErrorCodes ? errmsg[code] : "?");
     if (!detail.empty()) text.add(": ").add(detail);
     host_.appendLine(text.view());
     if (host_.listingOn()) lstfile->writeLine(text.view());

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/samefile.h"
+#include "source/files.h"
 
 namespace orvex::gui {
 
@@ -15,6 +16,12 @@ int Assembly::run(Host& host, const FileNames& names, bool lstOn, bool objOn,
         openFiles(names, lstOn, objOn);
         if (allOpen) allOpen();
         auto engine = std::make_unique<Engine>(host);
+        // INCLUDE files are looked up beside the source; a run in the
+        // extended syntax shows its warnings in the message area.
+        DiskFiles files;
+        engine->files = &files;
+        engine->srcname = names.src;
+        engine->warningsInMessages = true;
         engine->srcfile = &srcfile_;
         engine->lstfile = &lstfile_;
         engine->objfile = &objfile_;

@@ -82,7 +82,9 @@ TEST(Pseudo, TableOfBytesErrorsAndLocation) {
         Result r = assembleText(c.source);
         EXPECT_EQ(hexBytes(r.lastCode), c.bytes);
         EXPECT_EQ(r.errors(), c.errors);
-        if (c.loc >= 0) EXPECT_EQ(r.lastLoc, c.loc);
+        if (c.loc >= 0) {
+            EXPECT_EQ(r.lastLoc, c.loc);
+        }
     }
 }
 
