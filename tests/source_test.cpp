@@ -222,6 +222,13 @@ TEST(Conditions, Table) {
         {"IF open at the end of an included file", " INCLUDE a.inc\n FCB 3\n ENDIF", "01 02 03",
             {"Line 2 of a.inc:error IF without ENDIF", "Line 3:error ENDIF without IF"},
             {{"a.inc", " FCB 1\n IF 1\n FCB 2"}}},
+        {"IF open at the end of an expansion", "M MACRO\n IF 1\n ENDM\n M\n FCB 1\n ENDIF", "01",
+            {"Line 4, in macro M line 2:error IF without ENDIF", "Line 6:error ENDIF without IF"}},
+        {"INCLUDE in a false block", " IF 0\n INCLUDE none.inc\n ENDIF\n FCB 1", "01", {}},
+        {"INCLUDE in a taken block", " IF 1\n INCLUDE a.inc\n ENDIF", "01", {},
+            {{"a.inc", " FCB 1"}}},
+        {"SET values counted before the IF", "V SET 1\nV SET V+1\n IF V=2\n FCB 1\n ENDIF", "01",
+            {}},
         // a condition must have one value in both passes
         {"forward reference", " IF LATER\n FCB 1\n ENDIF\nLATER EQU 1\n FCB 2", "02",
             {"Line 1:error Condition uses a forward reference"}},
@@ -343,6 +350,9 @@ TEST(Macros, Table) {
         {"\"...\" with a blank", "TEXT MACRO\n FCC \\1\n ENDM\n TEXT \"A B\"", "41 20 42", {}},
         {"macro calls macro",
             bytes + "TWICE MACRO\n BYTES \\1\n BYTES \\2\n ENDM\n TWICE 5,6", "05 06", {}},
+        {"arguments optional by \\0",
+            "BYTE MACRO\n IFEQ \\0\n FCB 0\n ELSE\n FCB \\1\n ENDIF\n ENDM\n BYTE\n BYTE 7",
+            "00 07", {}},
         // recursion that ends: a condition inside the body
         {"counted recursion", "DOWN MACRO\n IFGT \\1\n FCB \\1\n DOWN \\1-1\n ENDIF\n ENDM\n DOWN 3",
             "03 02 01", {}},
