@@ -49,7 +49,7 @@ void Engine::runPass() {
     lineno = 0;
     loc = 0;
     dp = 0;
-    dialect = startDialect;
+    setDialect(startDialect);
     scope_ = 0;
     defining_ = false;
     source.start(srcfile, srcname, files);
@@ -77,8 +77,10 @@ void Engine::processLine() {
 
     // Lines of a macro definition and of a false conditional block are
     // listed, never assembled.
-    if (defining_) return collectMacroLine();
-    if (!source.conditions.active()) return skippedLine();
+    if (ext_) {
+        if (defining_) return collectMacroLine();
+        if (!source.conditions.active()) return skippedLine();
+    }
 
     if (isCommentLine()) return listPlain(' ');
 
@@ -86,23 +88,9 @@ void Engine::processLine() {
     skipspc();
     bool hasopc = getopc();
     int cls = srchopc();
-    if (cls == kUnknown && hasopc && dialect.macros && !source.macros.empty() &&
-        source.macros.find(opcbuf) >= 0)
-        cls = kMacroCall;
+    if (ext_) cls = extendedFields(hasopc, cls);
 
-    if (pstype == kMacro) {
-        // The label field names the macro, not an address.
-        pending_.name = haslabel ? lblbuf : "";
-        haslabel = false;
-    } else if (haslabel) {
-        if (dialect.localLabels) {
-            int length;
-            if (localName(lblbuf, length) && lblbuf[length] == '\0')
-                scopeName(length);
-            else if (pstype != kEqu && pstype != kSet && at_.macro < 0)
-                ++scope_;  // an ordinary label starts a new scope for local labels
-        }
-        if (pass == 2 && dialect.macros && source.macros.find(lblbuf) >= 0) error(kErrMacroLabel);
+    if (haslabel) {
         bool found = srchlabel();
         curlabel = uint32_t(symidx);
         bool defines = pstype == kEqu || pstype == kSet;
@@ -155,9 +143,38 @@ void Engine::processLine() {
                 lstfile->writeLine(out.view());
             }
         }
-        objects(1);
+        if (runlen != 0)
+            objectRun();  // a FILL or ZMB run longer than the code buffer
+        else
+            objects(1);
     }
     advance(hasopc);
+}
+
+// What the extended syntax reads into the label and mnemonic fields: a call
+// of a macro, the name of a macro being defined, local labels and their
+// scopes.  Returns the line's operand class.
+int Engine::extendedFields(bool hasopc, int cls) {
+    if (cls == kUnknown && hasopc && dialect.macros && !source.macros.empty() &&
+        source.macros.find(opcbuf) >= 0)
+        cls = kMacroCall;
+    if (pstype == kMacro) {
+        // The label field names the macro, not an address.
+        pending_.name = haslabel ? lblbuf : "";
+        haslabel = false;
+        return cls;
+    }
+    if (!haslabel) return cls;
+    if (dialect.localLabels) {
+        int length;
+        if (localName(lblbuf, length) && lblbuf[length] == '\0')
+            scopeName(length);
+        else if (pstype != kEqu && pstype != kSet && at_.macro < 0)
+            ++scope_;  // an ordinary label starts a new scope for local labels
+    }
+    if (pass == 2 && dialect.macros && !source.macros.empty() && source.macros.find(lblbuf) >= 0)
+        error(kErrMacroLabel);
+    return cls;
 }
 
 // Fills the hex field with up to 6 bytes of the line from byte `from`; `n`

@@ -108,8 +108,8 @@ void Engine::skippedLine() {
     int type = dialect.conditionals ? directiveType(word, dialect) : 0;
     if (type >= kIf && type <= kIfndef)
         source.conditions.open(false, at_);
-    else if (type == kElse)
-        source.conditions.flip();
+    else if (type == kElse && !source.conditions.flip())
+        error(kErrElse);  // a second ELSE
     else if (type == kEndif)
         source.conditions.close();
     listPlain('-');
@@ -165,10 +165,12 @@ void Engine::includeFile() {
 void Engine::conditional() {
     switch (pstype) {
     case kElse:
-        if (!source.conditions.flip()) error(kErrElse);
+        if (source.conditions.depth() <= source.conditionFloor() || !source.conditions.flip())
+            error(kErrElse);
         return;
     case kEndif:
-        if (!source.conditions.close()) error(kErrEndif);
+        if (source.conditions.depth() <= source.conditionFloor() || !source.conditions.close())
+            error(kErrEndif);
         return;
     case kIfdef:
     case kIfndef: {
@@ -247,6 +249,9 @@ bool Engine::definedName() {
         return false;
     }
     endOfOperand();
+    int length;
+    if (dialect.localLabels && localName(lblbuf, length) && lblbuf[length] == '\0')
+        scopeName(length);
     if (srchlabel() && symbols[symidx].created <= lineno) return true;
     return source.macros.find(lblbuf) >= 0;
 }

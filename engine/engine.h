@@ -161,6 +161,8 @@ class Engine {
     }
     bool getlabel();
     bool getopc();
+    template <bool kExtended> bool getlabelIn();
+    template <bool kExtended> bool getopcIn();
     static bool namecmp(const char* name, const char* buffer) {
         for (;; ++name, ++buffer) {
             if (*name != *buffer) return false;
@@ -175,7 +177,7 @@ class Engine {
     void listWarnings();
     Line& place(Line& text, const Origin& origin) const;
     void warn(std::string_view text);
-    void checkFold(const char* name, int length);
+    [[gnu::cold, gnu::noinline]] void checkFold(const char* name, int length);
     void checkGlued(int start);
 
     // ---- instruction table
@@ -189,6 +191,9 @@ class Engine {
     // ---- expressions
     uint16_t expr();
     uint16_t term();
+    template <bool kExtended> [[gnu::always_inline]] uint16_t termIn();
+    template <bool kExtended> uint16_t leftToRight();
+    [[gnu::noinline]] uint16_t exprExtended();
     uint16_t unary();
     uint16_t symbolValue();
     uint16_t binary(int minLevel, bool ordered);
@@ -220,13 +225,18 @@ class Engine {
     int registerMode(int reg);
     int found(const Opcode& op);
     bool fitsByte(uint16_t v) const;
-    void warnRegister(const char* name, const char* reg);
+    [[gnu::cold, gnu::noinline]] void warnRegister(const char* name, const char* reg);
     bool namedPc() const;
     uint16_t apply(char op, uint16_t a, uint16_t b);
-    void checkOrder(int start, uint16_t value, bool ordered);
-    bool isCommentLine() const;
+    [[gnu::noinline]] void checkOrder(int start, uint16_t value, bool ordered);
+    // A "*" in the first column begins a comment line.
+    bool isCommentLine() const {
+        return linebuf[0] == '*' || (ext_ && dialect.semicolonComments && semicolonCommentLine());
+    }
+    bool semicolonCommentLine() const;
     // the source layer's directives
     void predefine();
+    [[gnu::noinline]] int extendedFields(bool hasopc, int cls);
     void frameEnded(std::size_t depth, bool file);
     void collectMacroLine();
     void skippedLine();
@@ -240,6 +250,10 @@ class Engine {
     bool localName(const char* p, int& length);
     void scopeName(int n);
     void option();
+    void setDialect(const Dialect& d) {
+        dialect = d;
+        ext_ = d.extended();
+    }
     void dataItems(bool words);
     void fcs();
     void fill(bool zeros);
@@ -249,7 +263,7 @@ class Engine {
     void fillHex(int from, int& n);
     void writeSourceLine();
     void writeRecord();
-    void objectRun();
+    [[gnu::noinline]] void objectRun();
     void append(uint8_t byte) {
         if (codelen < kCodeMax) code[codelen++] = byte;
     }
@@ -274,6 +288,7 @@ class Engine {
     unsigned exprLevels_ = 0;   // operator levels met in the current expression
     bool syntaxShown_ = false;  // this line has reported Syntax
     bool elsewhere_ = false;
+    bool ext_ = false;       // some extension is on: the slower readings are taken
     Origin at_;              // where the current line (or report) comes from
     uint32_t scope_ = 0;     // local labels belong to the scope of the last ordinary label
     bool defining_ = false;  // collecting a macro's lines

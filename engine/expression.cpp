@@ -46,29 +46,47 @@ Level levelAt(const char* p, bool operators, int& width) {
 }  // namespace
 
 uint16_t Engine::expr() {
-    const int32_t reports = errcnt;  // an expression with a fault gets no order warning
-    if (dialect.operators || dialect.precedence) {
-        int start = pos;
-        maxref = 0;
-        exprLevels_ = 0;
-        exprStart_ = start;  // without the extended operators a sign stands only here
-        uint16_t v = binary(kOr, dialect.precedence);
-        exprStart_ = -1;
-        if (pass == 2 && !quiet_ && (exprLevels_ & (exprLevels_ - 1)) && errcnt == reports)
-            checkOrder(start, v, dialect.precedence);
-        return v;
-    }
+    if (!ext_) return leftToRight<false>();
+    if (dialect.operators || dialect.precedence) return exprExtended();
+    return leftToRight<true>();
+}
 
+// The extended syntax's operators: unary, parentheses, and the binary
+// operators by precedence when it is on.
+uint16_t Engine::exprExtended() {
+    const int32_t reports = errcnt;  // an expression with a fault gets no order warning
+    int start = pos;
+    maxref = 0;
+    exprLevels_ = 0;
+    exprStart_ = start;  // without the extended operators a sign stands only here
+    uint16_t v = binary(kOr, dialect.precedence);
+    exprStart_ = -1;
+    if (pass == 2 && !quiet_ && (exprLevels_ & (exprLevels_ - 1)) && errcnt == reports)
+        checkOrder(start, v, dialect.precedence);
+    return v;
+}
+
+// The default dialect's expression: a sign, then terms and operators
+// strictly from left to right.
+template <bool kExtended> uint16_t Engine::leftToRight() {
+    const int32_t reports = errcnt;  // an expression with a fault gets no order warning
     int start = pos;
     maxref = 0;
     uint16_t acc = 0;
     unsigned levels = 0;
     char op = '+';
     if (at() == '+' || at() == '-') op = linebuf[pos++];
-    for (bool first = true; isOperator(op); first = false) {
-        uint16_t t = term();
-        if (!first) levels |= (op == '*' || op == '/') ? 1u : (op == '+' || op == '-') ? 2u : 4u;
-        acc = apply(op, acc, t);
+    // The first operator is the sign (or the implicit "+") of the first term.
+    for (unsigned level = 0; isOperator(op); level = 1) {
+        uint16_t t = termIn<kExtended>();
+        switch (op) {
+        case '+': acc = uint16_t(acc + t), levels |= level << 1; break;
+        case '-': acc = uint16_t(acc - t), levels |= level << 1; break;
+        case '*': acc = uint16_t(uint32_t(acc) * t), levels |= level; break;
+        case '&': acc = acc & t, levels |= level << 2; break;
+        case '|': acc = acc | t, levels |= level << 2; break;
+        case '/': acc = apply('/', acc, t), levels |= level; break;
+        }
         op = linebuf[pos++];
     }
     --pos;  // back onto the character that ended the expression
@@ -178,17 +196,20 @@ inline uint16_t Engine::symbolValue() {
     return s.val;
 }
 
-uint16_t Engine::term() {
+// A term; the default dialect's reading is an instance of its own.
+uint16_t Engine::term() { return ext_ ? termIn<true>() : termIn<false>(); }
+
+template <bool kExtended> uint16_t Engine::termIn() {
     char c = upch(linebuf[pos++]);
     if (isDigit(c)) {
         int length;
-        if (dialect.localLabels && localName(linebuf + pos - 1, length)) {
+        if (kExtended && dialect.localLabels && localName(linebuf + pos - 1, length)) {
             std::memcpy(lblbuf, linebuf + pos - 1, std::size_t(length));
             scopeName(length);
             pos += length - 1;
             return symbolValue();
         }
-        if (dialect.radixSuffixes) {
+        if (kExtended && dialect.radixSuffixes) {
             // A run of hexadecimal digits closed by H is a hexadecimal number.
             int end = pos;
             while (isDigit(linebuf[end]) ||
@@ -211,7 +232,7 @@ uint16_t Engine::term() {
     }
     if ((c >= 'A' && c <= 'Z') || c == '.' || c == '_') {
         const char* p = linebuf + pos;
-        const int keep = dialect.nameLength();
+        const int keep = kExtended ? dialect.nameLength() : 8;
         int n = 0;
         lblbuf[n++] = c;
         for (;; ++p) {
@@ -246,7 +267,7 @@ uint16_t Engine::term() {
         return v;
     }
     case '@':
-        if (!dialect.radixSuffixes) break;
+        if (!kExtended || !dialect.radixSuffixes) break;
         {
             uint16_t v = 0;
             while (at() >= '0' && at() <= '7') v = uint16_t(v * 8 + (linebuf[pos++] - '0'));
@@ -256,7 +277,7 @@ uint16_t Engine::term() {
         char d = at();
         if (d == '\0') return 0x20;
         ++pos;
-        if (dialect.closingQuote && at() == '\'') ++pos;
+        if (kExtended && dialect.closingQuote && at() == '\'') ++pos;
         return uint8_t(d);
     }
     case '*': return loc;

@@ -63,7 +63,7 @@ int Engine::srchopc() {
 
 // The extended syntax's mnemonics, each where its feature is on.
 int Engine::srchext() {
-    if (!dialect.extended()) return kUnknown;
+    if (!ext_) return kUnknown;
     for (const ExtendedOpcode& row : extopctable)
         if (dialect.*row.feature && namecmp(row.op.name, opcbuf)) return found(row.op);
     return kUnknown;

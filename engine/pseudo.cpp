@@ -140,9 +140,9 @@ void Engine::option() {
     word[n] = '\0';
     if (endsOperand(linebuf[pos + n]) || linebuf[pos + n] == ',') {
         if (namecmp("EXTENDED", word))
-            dialect = Dialect::extendedSyntax(dialect.precedence);
+            setDialect(Dialect::extendedSyntax(dialect.precedence));
         else if (namecmp("PRECEDENCE", word))
-            dialect = Dialect::extendedSyntax(true);
+            setDialect(Dialect::extendedSyntax(true));
         else
             return;
         usedExtended = true;

@@ -11,21 +11,24 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 // The label field runs from the first column to a blank, ":" or the end of
 // the line (or ";" in the extended syntax); only its first 8 characters (32
-// in the extended syntax) name the symbol.
-bool Engine::getlabel() {
+// in the extended syntax) name the symbol.  The default dialect's reading
+// is its own instance, as fast as it was before the extensions.
+bool Engine::getlabel() { return ext_ ? getlabelIn<true>() : getlabelIn<false>(); }
+
+template <bool kExtended> bool Engine::getlabelIn() {
     // Locals, not members, in the loops: the stores into the name buffer
     // could otherwise alias them and force a reload per character.
     const char* p = linebuf + pos;
     const char* start = p;
-    const int keep = dialect.nameLength();
-    const char stop = dialect.semicolonComments ? ';' : ':';
+    const int keep = kExtended ? dialect.nameLength() : 8;
+    const char stop = kExtended && dialect.semicolonComments ? ';' : ':';
     int n = 0;
-    for (char c; (c = *p) != '\0' && !isBlank(c) && c != ':' && c != stop; ++p) {
+    for (char c; (c = *p) != '\0' && !isBlank(c) && c != ':' && (!kExtended || c != stop); ++p) {
         if (n < keep) lblbuf[n++] = upch(c);
     }
     lblbuf[n] = '\0';
     bool taken = p > start;
-    if (pass == 2 && p - start > keep) checkFold(start, int(p - start));
+    if (p - start > keep && pass == 2) checkFold(start, int(p - start));
     if (*p == ':') ++p;
     pos = int(p - linebuf);
     return taken;
@@ -34,13 +37,15 @@ bool Engine::getlabel() {
 // The mnemonic field runs to a blank or the end of the line (or ";" in the
 // extended syntax); a field longer than 15 characters is cut and then
 // matches no mnemonic.
-bool Engine::getopc() {
+bool Engine::getopc() { return ext_ ? getopcIn<true>() : getopcIn<false>(); }
+
+template <bool kExtended> bool Engine::getopcIn() {
     codelen = 0;
     const char* p = linebuf + pos;
     const char* start = p;
-    const char stop = dialect.semicolonComments ? ';' : ' ';
+    const bool semicolon = kExtended && dialect.semicolonComments;
     int n = 0;
-    for (char c; (c = *p) != '\0' && !isBlank(c) && c != stop; ++p) {
+    for (char c; (c = *p) != '\0' && !isBlank(c) && !(kExtended && semicolon && c == ';'); ++p) {
         if (n < 15) opcbuf[n++] = lowch(c);
     }
     opcbuf[n] = '\0';
@@ -48,11 +53,9 @@ bool Engine::getopc() {
     return p > start;
 }
 
-// A "*" in the first column begins a comment line; in the extended syntax
-// so does ";" as the first character that is not blank.
-bool Engine::isCommentLine() const {
-    if (linebuf[0] == '*') return true;
-    if (!dialect.semicolonComments) return false;
+// In the extended syntax ";" as the first character that is not blank
+// also begins a comment line.
+bool Engine::semicolonCommentLine() const {
     const char* p = linebuf;
     while (isBlank(*p)) ++p;
     return *p == ';';

@@ -17,12 +17,13 @@ inline std::size_t mix(uint64_t key, int shift) {
 
 void SymbolTable::clear() {
     slots_.assign(1, Symbol{});
+    long_.clear();
     count_ = 0;
     resize(256);
 }
 
 void SymbolTable::resize(std::size_t capacity) {
-    index_.assign(capacity, Entry{0, 0, 0});
+    index_.assign(capacity, Entry{0, 0});
     mask_ = capacity - 1;
     shift_ = 64 - std::countr_zero(capacity);
 }
@@ -31,26 +32,19 @@ int SymbolTable::findKey(uint64_t key) const {
     for (std::size_t i = mix(key, shift_);; i = (i + 1) & mask_) {
         const Entry& e = index_[i];
         if (e.slot == 0) return -1;
-        if (e.key == key && !e.hashed) return e.slot - 1;
-    }
-}
-
-int SymbolTable::findLong(const char* name) const {
-    uint64_t key = longKey(name);
-    for (std::size_t i = mix(key, shift_);; i = (i + 1) & mask_) {
-        const Entry& e = index_[i];
-        if (e.slot == 0) return -1;
-        if (e.key == key && e.hashed && std::strcmp(slots_[e.slot - 1].name, name) == 0)
-            return e.slot - 1;
+        if (e.key == key) return e.slot - 1;
     }
 }
 
 void SymbolTable::insert(const char* name, int slot) {
-    bool hashed = isLongName(name);
-    uint64_t key = hashed ? longKey(name) : nameKey(name);
+    if (isLongName(name)) {
+        long_.emplace(name, slot);
+        return;
+    }
+    uint64_t key = nameKey(name);
     std::size_t i = mix(key, shift_);
     while (index_[i].slot != 0) i = (i + 1) & mask_;
-    index_[i] = Entry{key, slot + 1, hashed};
+    index_[i] = Entry{key, slot + 1};
 }
 
 void SymbolTable::grow() {
@@ -77,7 +71,10 @@ void SymbolTable::namecpy(int slot, const char* name) {
 // is the free slot, emptied so that nothing of an earlier use shows through.
 bool Engine::srchlabel() {
     static_assert(sizeof lblbuf >= 9);
-    int slot = isLongName(lblbuf) ? symbols.findLong(lblbuf) : symbols.findKey(bufferKey(lblbuf));
+    // A NUL in the first 9 bytes: a name of at most 8 characters, found by its key.
+    uint64_t key = bufferKey(lblbuf);
+    bool shortName = (key >> 56) == 0 || lblbuf[8] == '\0';
+    int slot = shortName ? symbols.findKey(key) : symbols.findLong(lblbuf);
     if (slot >= 0) {
         symidx = slot;
         return true;

@@ -11,6 +11,8 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/dialect.h"
@@ -46,14 +48,6 @@ inline uint64_t bufferKey(const char* buffer) {
     return v & ((uint64_t(1) << bits) - 1);
 }
 
-// The index key of a longer name: a hash of all its characters, so that
-// a lookup must compare the names as well.
-inline uint64_t longKey(const char* name) {
-    uint64_t h = 0xCBF29CE484222325ULL;
-    for (; *name; ++name) h = (h ^ uint8_t(*name)) * 0x100000001B3ULL;
-    return h;
-}
-
 // True when the NUL-ended `name` is longer than 8 characters.
 inline bool isLongName(const char* name) { return std::memchr(name, 0, 9) == nullptr; }
 
@@ -70,7 +64,10 @@ class SymbolTable {
     // Slot of the name of at most 8 characters packed into `key` (nameKey, bufferKey), or -1.
     int findKey(uint64_t key) const;
     // Slot of a name longer than 8 characters, or -1.
-    int findLong(const char* name) const;
+    int findLong(const char* name) const {
+        auto it = long_.find(name);
+        return it == long_.end() ? -1 : it->second;
+    }
     // Slot that a new name would take.
     int freeSlot() const { return count_; }
     // Copies `name` (up to kNameMax characters) into `slot`; naming the free
@@ -91,12 +88,14 @@ class SymbolTable {
     // slot sit side by side so that a probe touches one cache line.
     struct Entry {
         uint64_t key;
-        int32_t slot;    // slot + 1; 0 marks an empty entry
-        int32_t hashed;  // 1 when key is the longKey of a name longer than 8 characters
+        int32_t slot;  // slot + 1; 0 marks an empty entry
     };
     void insert(const char* name, int slot);
     void resize(std::size_t capacity);
     std::vector<Entry> index_;
+    // Names longer than 8 characters (the extended syntax's) have an index
+    // of their own, so that the default dialect's lookups stay one probe.
+    std::unordered_map<std::string, int> long_;
     std::size_t mask_ = 0;
     int shift_ = 64;
 };

@@ -39,7 +39,6 @@ void Engine::objects(int kind) {
         recsum = 0;
         break;
     case 1:
-        if (runlen != 0) return objectRun();
         for (int i = 0; i < codelen;) {
             // Addresses past $FFFF are not wrapped here, so each such byte
             // breaks the record and starts one of its own at the wrapped address.
@@ -95,10 +94,7 @@ void Engine::objectRun() {
         uint32_t n = std::min<uint32_t>(runlen - done, kCodeMax);
         codelen = int(n);
         loc = uint16_t(savedLoc + done);
-        const uint16_t keep = runlen;
-        runlen = 0;
         objects(1);
-        runlen = keep;
         done += n;
     }
     std::memcpy(code, chunk, sizeof chunk);

@@ -19,21 +19,16 @@ void Source::start(TextReader* main, const std::string& mainName, FileSource* fi
     frames_.push_back(std::move(f));
 }
 
-Source::Next Source::next(char* buf) {
+// The end of a file, or a line of an expansion.
+Source::Next Source::nextOther(char* buf) {
     Frame& f = frames_.back();
     if (f.in) {
-        if (f.in->eof()) {
-            if (frames_.size() == 1) return kDone;
-            endedDepth_ = f.conditionDepth;
-            endedFile_ = f.file;
-            frames_.pop_back();
-            --includes_;
-            return kEnded;
-        }
-        f.in->readLine(buf);
-        ++f.line;
-        origin_ = Origin{f.file, f.line, -1, 0, 0};
-        return kLine;
+        if (frames_.size() == 1) return kDone;
+        endedDepth_ = f.conditionDepth;
+        endedFile_ = f.file;
+        frames_.pop_back();
+        --includes_;
+        return kEnded;
     }
     const Macro& m = macros[f.macro];
     if (f.next >= m.body.size()) {

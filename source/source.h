@@ -34,7 +34,16 @@ class Source {
     // The next line into `buf` (kLine); kEnded when an included file or an
     // expansion has just ended (no line: the caller checks what it left
     // open); kDone after the main source's last line.
-    Next next(char* buf);
+    Next next(char* buf) {
+        Frame& f = frames_.back();
+        if (!f.in || f.in->eof()) return nextOther(buf);
+        f.in->readLine(buf);
+        ++f.line;
+        origin_.file = f.file;
+        origin_.line = f.line;
+        origin_.macro = -1;
+        return kLine;
+    }
     // Where the last line came from.
     const Origin& origin() const { return origin_; }
     // When next gave kEnded: how deep the conditional blocks were when the
@@ -55,6 +64,9 @@ class Source {
     // True while the current line comes from a file other than the main source.
     bool included() const { return origin_.file != 0; }
     int expansionDepth() const { return expansions_; }
+    // The conditional blocks below this depth were opened outside the
+    // current file or expansion: its ELSE and ENDIF cannot reach them.
+    std::size_t conditionFloor() const { return frames_.back().conditionDepth; }
 
   private:
     struct Frame {
@@ -73,6 +85,7 @@ class Source {
         std::size_t conditionDepth = 0;
     };
     int fileIndex(const std::string& name);
+    Next nextOther(char* buf);
 
     std::vector<Frame> frames_;
     std::vector<std::string> names_;
