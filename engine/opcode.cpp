@@ -54,10 +54,10 @@ int Engine::srchopc() {
     uint64_t key = bufferKey(opcbuf);
     // No mnemonic is longer than 5 characters: a longer field (also one of
     // more than 8, whose key has no NUL) has a character in bytes 5 to 7.
-    if (key >> 40) return srchext();
+    if (key >> 40) return ext_ ? srchext() : kUnknown;
     std::size_t i = slotOf(key);
     while (opcodeIndex[i].row >= 0 && opcodeIndex[i].key != key) i = (i + 1) & (kIndexSize - 1);
-    if (opcodeIndex[i].row < 0) return srchext();
+    if (opcodeIndex[i].row < 0) return ext_ ? srchext() : kUnknown;
     return found(opctable[opcodeIndex[i].row]);
 }
 
