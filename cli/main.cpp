@@ -1,4 +1,5 @@
 // orvex-asm: the command-line assembler for shells and Makefiles.
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +11,8 @@
 #include <unistd.h>
 
 #include "engine/engine.h"
+#include "output/formats.h"
+#include "output/objectfile.h"
 #include "platform/samefile.h"
 #include "platform/textfile.h"
 
@@ -21,11 +24,19 @@ constexpr const char* kVersion = "orvex-asm 1.42";
 
 constexpr const char* kUsage =
     "usage: orvex-asm [options] SOURCE...\n"
-    "Assembles each 6809 SOURCE into a listing (.lst) and Motorola S-records (.s19)\n"
-    "written beside it.\n"
+    "Assembles each 6809 SOURCE into a listing (.lst) and an object file (Motorola\n"
+    "S-records, .s19, unless -f says otherwise) written beside it.\n"
     "\n"
     "  -l FILE        listing file name (one SOURCE only)\n"
     "  -o FILE        object file name (one SOURCE only)\n"
+    "  -f, --format=FORMAT\n"
+    "                 object file format:\n"
+    "                   srec  Motorola S-records, .s19 (the default)\n"
+    "                   bin   memory image from the lowest to the highest address\n"
+    "                         written, gaps filled with the --fill byte, .bin\n"
+    "                   ihex  Intel HEX, .hex\n"
+    "                   decb  Color Computer disk BASIC binary (LOADM), .bin\n"
+    "  --fill=BYTE    gap byte of -f bin: $HH, 0xHH or decimal (default $FF)\n"
     "  --no-listing   write no listing\n"
     "  --no-object    write no object file\n"
     "  -e FILE        write the error list (the message area's lines, CR LF) to FILE\n"
@@ -38,6 +49,9 @@ constexpr const char* kUsage =
 struct Options {
     std::string listing, object, errorList;
     bool noListing = false, noObject = false, quiet = false;
+    ObjectFormat format = ObjectFormat::Srec;
+    uint8_t fill = 0xFF;
+    bool fillGiven = false;
     std::vector<std::string> sources;
 };
 
@@ -79,6 +93,60 @@ class CliHost : public Host {
     std::exit(2);
 }
 
+// --fill's byte: $HH, 0xHH or decimal, 0 to 255.
+bool parseByte(const std::string& text, uint8_t& byte) {
+    std::string digits = text;
+    int base = 10;
+    if (digits.size() > 1 && digits[0] == '$') {
+        digits.erase(0, 1);
+        base = 16;
+    } else if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
+        digits.erase(0, 2);
+        base = 16;
+    }
+    if (digits.empty() || digits.size() > 3) return false;
+    unsigned long v = 0;
+    for (char c : digits) {
+        int d = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
+                : std::isxdigit(static_cast<unsigned char>(c))
+                    ? std::tolower(static_cast<unsigned char>(c)) - 'a' + 10
+                    : 99;
+        if (d >= base) return false;
+        v = v * unsigned(base) + unsigned(d);
+    }
+    if (v > 255) return false;
+    byte = uint8_t(v);
+    return true;
+}
+
+// -f/--format and --fill, as "-f X", "--format=X", "--format X", "--fill=B"
+// or "--fill B".  Returns false when `a` is none of them.
+bool parseObjectOption(const std::string& a, int& i, int argc, char** argv, Options& opt) {
+    std::string name = a, value;
+    bool inline_ = false;
+    if (std::size_t eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
+        name = a.substr(0, eq);
+        value = a.substr(eq + 1);
+        inline_ = true;
+    }
+    if (name != "-f" && name != "--format" && name != "--fill") return false;
+    if (!inline_) {
+        if (i + 1 >= argc) usageError(name + " needs a value");
+        value = argv[++i];
+    }
+    if (name == "--fill") {
+        if (!parseByte(value, opt.fill))
+            usageError("--fill needs a byte ($00 to $FF, 0x00 to 0xFF or 0 to 255), not '" + value +
+                       "'");
+        opt.fillGiven = true;
+    } else if (auto format = objectFormatNamed(value)) {
+        opt.format = *format;
+    } else {
+        usageError("unknown object format '" + value + "' (srec, bin, ihex or decb)");
+    }
+    return true;
+}
+
 Options parse(int argc, char** argv) {
     Options opt;
     bool onlySources = false;
@@ -110,11 +178,14 @@ Options parse(int argc, char** argv) {
             opt.noObject = true;
         } else if (a == "-q") {
             opt.quiet = true;
+        } else if (parseObjectOption(a, i, argc, argv, opt)) {
         } else {
             usageError("unknown option '" + a + "'");
         }
     }
     if (opt.sources.empty()) usageError("no source file given");
+    if (opt.fillGiven && opt.format != ObjectFormat::Binary)
+        usageError("--fill applies to -f bin only");
     if (opt.sources.size() > 1 && (!opt.listing.empty() || !opt.object.empty()))
         usageError("-l and -o take one source only");
     for (const std::string& src : opt.sources)
@@ -141,13 +212,26 @@ void discardOutput(const std::string& name) {
     }
 }
 
+// A binary image runs from the lowest to the highest address written, so
+// a few bytes far apart make a big file: say how big, and what it spans.
+void printImageSize(const MemoryImage& image) {
+    if (image.empty()) {
+        std::printf(" (empty: no bytes written)");
+        return;
+    }
+    std::printf(" (%zu bytes, $%04X-$%04X)", image.span(), unsigned(image.lowest()),
+                unsigned(image.highest()));
+}
+
 Outcome assembleOne(const Options& opt, const std::string& src, CliHost& host) {
     const bool lstOn = !opt.noListing, objOn = !opt.noObject;
     const std::string lstname = opt.listing.empty() ? changeExt(src, ".lst") : opt.listing;
-    const std::string objname = opt.object.empty() ? changeExt(src, ".s19") : opt.object;
+    const std::string objname =
+        opt.object.empty() ? changeExt(src, objectExtension(opt.format)) : opt.object;
 
     TextReader srcfile;
-    TextWriter lstfile, objfile;
+    TextWriter lstfile;
+    ObjectFile objfile(opt.format, opt.fill);
     Engine engine(host);
     host.attach(&engine, &src);
     bool lstMade = false, objMade = false;
@@ -164,7 +248,7 @@ Outcome assembleOne(const Options& opt, const std::string& src, CliHost& host) {
         }
         engine.srcfile = &srcfile;
         engine.lstfile = &lstfile;
-        engine.objfile = &objfile;
+        engine.objfile = &objfile.engineWriter();
         engine.assemble();
         srcfile.close();
         lstfile.close();
@@ -179,10 +263,7 @@ Outcome assembleOne(const Options& opt, const std::string& src, CliHost& host) {
             lstfile.close();
         } catch (...) {
         }
-        try {
-            objfile.close();
-        } catch (...) {
-        }
+        objfile.abandon();
         if (lstMade) discardOutput(lstname);
         if (objMade) discardOutput(objname);
         if (const auto* zero = dynamic_cast<const ZeroDivisor*>(&e))
@@ -202,6 +283,7 @@ Outcome assembleOne(const Options& opt, const std::string& src, CliHost& host) {
         std::printf("%s: %d error%s", src.c_str(), engine.errcnt, engine.errcnt == 1 ? "" : "s");
         if (lstOn) std::printf(", listing %s", lstname.c_str());
         if (objOn) std::printf(", object %s", objname.c_str());
+        if (objOn && opt.format == ObjectFormat::Binary) printImageSize(*objfile.image());
         std::printf("\n");
     }
     return engine.errcnt ? kErrors : kClean;
