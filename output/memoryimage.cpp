@@ -21,12 +21,21 @@ void MemoryImage::put(uint16_t addr, const uint8_t* bytes, std::size_t n) {
     while (n > 0) {
         std::size_t run = std::min(n, kSize - addr);
         std::memcpy(&bytes_[addr], bytes, run);
-        for (std::size_t a = addr; a < addr + run; ++a) written_[a >> 6] |= uint64_t(1) << (a & 63);
+        markWritten(addr, addr + run);
         low_ = std::min<uint16_t>(low_, addr);
         high_ = std::max<uint16_t>(high_, uint16_t(addr + run - 1));
         bytes += run;
         n -= run;
         addr = 0;
+    }
+}
+
+void MemoryImage::markWritten(std::size_t from, std::size_t to) {
+    while (from < to) {
+        std::size_t bits = std::min<std::size_t>(64 - (from & 63), to - from);
+        uint64_t mask = bits == 64 ? ~uint64_t(0) : ((uint64_t(1) << bits) - 1) << (from & 63);
+        written_[from >> 6] |= mask;
+        from += bits;
     }
 }
 

@@ -43,6 +43,7 @@ class MemoryImage {
     }
 
   private:
+    void markWritten(std::size_t from, std::size_t to);  // addresses [from, to)
     std::size_t nextGap(std::size_t from) const;      // first unwritten address >= from, or kSize
     std::size_t nextWritten(std::size_t from) const;  // first written address >= from, or kSize
 

@@ -1,6 +1,7 @@
 #include "output/srecordreader.h"
 
 #include <array>
+#include <cstring>
 #include <stdexcept>
 
 namespace orvex {
@@ -21,6 +22,8 @@ constexpr auto kDigits = buildDigits();
 [[noreturn]] void malformed(std::string_view line) {
     throw std::runtime_error("malformed S-record in the object stream: " + std::string(line));
 }
+
+unsigned decode(const char* digits, std::size_t n, uint8_t* out);
 
 }  // namespace
 
@@ -44,20 +47,43 @@ void SrecordReader::put(std::string_view block) {
     }
 }
 
-// "S1" count address data checksum, or the S9 end record; the checksum is
-// verified, so that a fault in the writer cannot pass into another format.
+namespace {
+
+// Hexadecimal digits, as the writer writes them, to bytes: eight digits at a
+// time (a letter has bit 6 set and is worth its low four bits plus 9).  A
+// character that is no digit gives a wrong value, which the checksum then
+// refuses.  Returns the sum of the bytes.
+unsigned decode(const char* digits, std::size_t n, uint8_t* out) {
+    std::size_t i = 0;
+    unsigned sum = 0;
+    for (; i + 4 <= n; i += 4) {
+        uint64_t x;
+        std::memcpy(&x, digits + 2 * i, 8);
+        uint64_t v = (x & 0x0F0F0F0F0F0F0F0Full) + ((x >> 6) & 0x0101010101010101ull) * 9;
+        uint64_t pairs = ((v & 0x00FF00FF00FF00FFull) << 4) + ((v >> 8) & 0x00FF00FF00FF00FFull);
+        for (int k = 0; k < 4; ++k) out[i + k] = uint8_t(pairs >> (16 * k));
+        sum += unsigned((pairs * 0x0001000100010001ull) >> 48);  // the four 16-bit lanes added
+    }
+    for (; i < n; ++i) {
+        uint8_t hi = kDigits[uint8_t(digits[2 * i])], lo = kDigits[uint8_t(digits[2 * i + 1])];
+        out[i] = uint8_t(hi << 4 | lo);
+        sum += out[i];
+    }
+    return sum;
+}
+
+}  // namespace
+
+// "S1" count address data checksum, or the S9 end record; the count and
+// the checksum are verified, so that a fault in the writer cannot pass into
+// another format.
 void SrecordReader::record(std::string_view line) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.size() < 10 || line.size() % 2 != 0 || line[0] != 'S') malformed(line);
     uint8_t bytes[1 + 2 + 255 + 1];
     std::size_t n = (line.size() - 2) / 2;
-    unsigned sum = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        uint8_t hi = kDigits[uint8_t(line[2 + 2 * i])], lo = kDigits[uint8_t(line[3 + 2 * i])];
-        if ((hi | lo) > 15) malformed(line);
-        bytes[i] = uint8_t(hi << 4 | lo);
-        sum += bytes[i];
-    }
+    if (n > sizeof bytes) malformed(line);
+    unsigned sum = decode(line.data() + 2, n, bytes);
     if (bytes[0] + 1u != n || (sum & 0xFF) != 0xFF) malformed(line);
     uint16_t addr = uint16_t(bytes[1] << 8 | bytes[2]);
     switch (line[1]) {
