@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "output/formats.h"
+#include "output/memoryimage.h"
+#include "output/srecordreader.h"
 #include "platform/textfile.h"
 
 using namespace orvex;
@@ -150,6 +153,97 @@ std::vector<uint8_t> checkObject(std::string_view object) {
     return bytes;
 }
 
+// The memory the S-records load, applied in order as a loader would.
+struct Memory {
+    std::vector<uint8_t> bytes = std::vector<uint8_t>(0x10000);
+    std::vector<bool> written = std::vector<bool>(0x10000);
+    void put(uint32_t addr, uint8_t b) {
+        bytes[addr & 0xFFFF] = b;
+        written[addr & 0xFFFF] = true;
+    }
+    bool operator==(const Memory&) const = default;
+};
+
+Memory loadSrecords(std::string_view object) {
+    Memory m;
+    for (std::string_view r : splitCrLf(object)) {
+        if (r == "S9030000FC") break;
+        uint32_t addr = uint32_t(hexByte(r, 4) << 8 | hexByte(r, 6));
+        for (std::size_t at = 8; at + 2 < r.size(); at += 2) m.put(addr++, uint8_t(hexByte(r, at)));
+    }
+    return m;
+}
+
+std::string writeWith(const MemoryImage& image, void (*write)(const MemoryImage&, TextWriter&)) {
+    std::string out;
+    TextWriter w;
+    w.openMemory(&out);
+    write(image, w);
+    w.close();
+    return out;
+}
+
+// Every other object format, read back, loads the same memory as the S-records.
+void checkOtherFormats(std::string_view object) {
+    const Memory expected = loadSrecords(object);
+    MemoryImage image;
+    SrecordReader reader(image);
+    reader.put(object);
+    for (uint32_t a = 0; a < 0x10000; ++a) {
+        require(image.written(uint16_t(a)) == expected.written[a]);
+        require(!expected.written[a] || image.at(uint16_t(a)) == expected.bytes[a]);
+    }
+
+    for (uint8_t fill : {uint8_t(0x00), uint8_t(0xFF)}) {
+        std::string bin;
+        TextWriter w;
+        w.openMemory(&bin);
+        writeBinary(image, fill, w);
+        w.close();
+        require(bin.size() == image.span());
+        for (std::size_t i = 0; i < bin.size(); ++i) {
+            uint32_t a = image.lowest() + i;
+            require(uint8_t(bin[i]) == (expected.written[a] ? expected.bytes[a] : fill));
+        }
+    }
+
+    std::string decb = writeWith(
+        image, [](const MemoryImage& i, TextWriter& w) { writeDecb(i, std::nullopt, w); });
+    Memory fromDecb;
+    std::size_t at = 0;
+    auto byte = [&](std::size_t k) { return uint8_t(decb.at(k)); };
+    while (byte(at) == 0x00) {
+        std::size_t len = byte(at + 1) << 8 | byte(at + 2);
+        uint32_t addr = uint32_t(byte(at + 3) << 8 | byte(at + 4));
+        require(len > 0);
+        for (std::size_t k = 0; k < len; ++k) fromDecb.put(addr + uint32_t(k), byte(at + 5 + k));
+        at += 5 + len;
+    }
+    require(decb.size() == at + 5 && byte(at) == 0xFF && byte(at + 1) == 0 && byte(at + 2) == 0);
+    require(fromDecb == expected);
+
+    std::string hex = writeWith(
+        image, [](const MemoryImage& i, TextWriter& w) { writeIntelHex(i, std::nullopt, w); });
+    Memory fromHex;
+    std::vector<std::string_view> records = splitCrLf(hex);
+    require(!records.empty() && records.back() == ":00000001FF");
+    records.pop_back();
+    for (std::string_view r : records) {
+        require(r.size() >= 11 && r[0] == ':' && r.size() % 2 == 1);
+        int count = hexByte(r, 1);
+        require(count >= 1 && count <= 32 && std::size_t(count) * 2 + 11 == r.size());
+        require(hexByte(r, 7) == 0);
+        int sum = 0;
+        for (std::size_t k = 1; k < r.size(); k += 2) sum += hexByte(r, k);
+        require(sum % 256 == 0);
+        uint32_t addr = uint32_t(hexByte(r, 3) << 8 | hexByte(r, 5));
+        require(addr + uint32_t(count) <= 0x10000);
+        for (int k = 0; k < count; ++k)
+            fromHex.put(addr + uint32_t(k), uint8_t(hexByte(r, 9 + 2 * k)));
+    }
+    require(fromHex == expected);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -178,5 +272,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::vector<uint8_t> listed = checkListing(listing, sourceLines(text));
     // The object file holds exactly the bytes the listing shows, in the same order.
     require(checkObject(object) == listed);
+    checkOtherFormats(object);
     return 0;
 }
