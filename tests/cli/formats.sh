@@ -9,8 +9,9 @@
 #    binary image (with the same fill) and into Intel HEX (32-byte records,
 #    16-bit addresses, CR LF); our -f bin and -f ihex files must equal them
 #    byte for byte.
-# 2. srec_info reads every .hex we write, and srec_cat reads it back into the
-#    same image; a .hex with a spoiled checksum must be refused.
+# 2. srec_info reads every .hex we write without a warning, and srec_cat
+#    reads it back into the same image; a .hex with a spoiled checksum must
+#    be refused.
 # 3. -f decb files equal images written by hand (TESTS_DIR/data/decb_*).
 set -u
 
@@ -97,11 +98,12 @@ for src in "$work"/*.asm; do
     diff "$work/$name.ref.hex" "$hex" | cat -A >&2
   fi
   if [ -n "$low" ]; then
-    if srec_info "$hex" -intel >"$work/$name.info" 2>&1 &&
+    # Without complaint: not even a warning on standard error.
+    if srec_info "$hex" -intel 2>"$work/$name.info" >/dev/null && [ ! -s "$work/$name.info" ] &&
        srec_cat '(' "$hex" -intel -fill 0xFF -over "$hex" -intel ')' -offset "-0x$low" \
-         -o "$work/$name.back.bin" -binary 2>>"$work/$name.info" &&
+         -o "$work/$name.back.bin" -binary 2>>"$work/$name.info" && [ ! -s "$work/$name.info" ] &&
        cmp -s "$work/$name.back.bin" "$work/$name.FF.bin"; then
-      pass "$name: srec_info reads the .hex and srec_cat reads back the image"
+      pass "$name: srec_info reads the .hex without a warning and srec_cat reads back the image"
     else
       fail "$name: srec tools do not read the .hex back into the image"; cat "$work/$name.info" >&2
     fi
