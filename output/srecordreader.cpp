@@ -1,6 +1,7 @@
 #include "output/srecordreader.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 #include <stdexcept>
 
@@ -52,11 +53,12 @@ namespace {
 // Hexadecimal digits, as the writer writes them, to bytes: eight digits at a
 // time (a letter has bit 6 set and is worth its low four bits plus 9).  A
 // character that is no digit gives a wrong value, which the checksum then
-// refuses.  Returns the sum of the bytes.
+// refuses.  Returns the sum of the bytes.  The word-wise part assumes the
+// first character in the lowest byte; other machines take the table.
 unsigned decode(const char* digits, std::size_t n, uint8_t* out) {
     std::size_t i = 0;
     unsigned sum = 0;
-    for (; i + 4 <= n; i += 4) {
+    for (; std::endian::native == std::endian::little && i + 4 <= n; i += 4) {
         uint64_t x;
         std::memcpy(&x, digits + 2 * i, 8);
         uint64_t v = (x & 0x0F0F0F0F0F0F0F0Full) + ((x >> 6) & 0x0101010101010101ull) * 9;
