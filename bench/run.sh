@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Benchmarks orvex-asm end to end, as a user runs it (listing and S-records
 # on), on generated sources of 6,000, 60,000 and 600,000 lines.
-#   bench/run.sh [-x] [RUNS]   (default 15 runs per size)
+#   bench/run.sh [-x] [RUNS] [FORMAT]   (default 15 runs per size, -f srec)
 # -x also times `orvex-asm -q -x SOURCE` (the extended syntax) against
 # `orvex-asm -q SOURCE` on the same sources, the two run in turn
 # (bench/compare.py), and prints their medians and the ratio -x / default.
@@ -18,6 +18,7 @@ if [ "${1:-}" = "-x" ]; then
   shift
 fi
 runs=${1:-15}
+format=${2:-srec}
 build="$top/build-bench"
 
 # Tools of the benchmark only; the tests do not need them.
@@ -38,6 +39,7 @@ cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DORVEX_GUI=OFF -DORVEX_T
 cmake --build "$build" --target orvex-asm -j2 >/dev/null
 asm="$build/orvex-asm"
 
+echo "object format: $format"
 echo "machine: $(nproc) cores, $(lscpu | sed -n 's/^Model name: *//p' | head -n 1)," \
   "$(free -h | awk '/^Mem:/ { print $2 }') memory, load $(cut -d' ' -f1-3 /proc/loadavg)"
 printf '%9s %12s %14s %12s %12s\n' lines "median wall" "lines/s" "mean CPU" "peak memory"
@@ -49,7 +51,7 @@ for n in 6000 60000 600000; do
     python3 "$top/bench/gen_source.py" "$n" -o "$src"
   fi
   "$asm" -q "$src" || { echo "bench: $src does not assemble cleanly" >&2; exit 1; }
-  cmd=("$asm" -q "$src")
+  cmd=("$asm" -q -f "$format" "$src")
 
   if command -v hyperfine >/dev/null; then
     hyperfine -N --warmup 2 --runs "$runs" --export-json "$build/bench-$n.json" "${cmd[*]}" >/dev/null 2>"$build/bench-$n.err"

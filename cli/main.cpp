@@ -12,6 +12,8 @@
 #include <unistd.h>
 
 #include "engine/engine.h"
+#include "output/formats.h"
+#include "output/objectfile.h"
 #include "platform/samefile.h"
 #include "platform/textfile.h"
 #include "source/files.h"
@@ -24,11 +26,19 @@ constexpr const char* kVersion = "orvex-asm 1.42";
 
 constexpr const char* kUsage =
     "usage: orvex-asm [options] SOURCE...\n"
-    "Assembles each 6809 SOURCE into a listing (.lst) and Motorola S-records (.s19)\n"
-    "written beside it.\n"
+    "Assembles each 6809 SOURCE into a listing (.lst) and an object file (Motorola\n"
+    "S-records, .s19, unless -f says otherwise) written beside it.\n"
     "\n"
     "  -l FILE        listing file name (one SOURCE only)\n"
     "  -o FILE        object file name (one SOURCE only)\n"
+    "  -f, --format=FORMAT\n"
+    "                 object file format:\n"
+    "                   srec  Motorola S-records, .s19 (the default)\n"
+    "                   bin   memory image from the lowest to the highest address\n"
+    "                         written, gaps filled with the --fill byte, .bin\n"
+    "                   ihex  Intel HEX, .hex\n"
+    "                   decb  Color Computer disk BASIC binary (LOADM), .bin\n"
+    "  --fill=BYTE    gap byte of -f bin: $HH, 0xHH or decimal (default $FF)\n"
     "  --no-listing   write no listing\n"
     "  --no-object    write no object file\n"
     "  -e FILE        write the error list (the message area's lines, CR LF) to FILE\n"
@@ -61,6 +71,9 @@ struct Options {
     std::vector<std::string> includeDirs;
     std::vector<Predefined> defines;
     std::string depend;
+    ObjectFormat format = ObjectFormat::Srec;
+    uint8_t fill = 0xFF;
+    bool fillGiven = false;
     std::vector<std::string> sources;
 };
 
@@ -175,6 +188,60 @@ Predefined definition(const std::string& text) {
     return Predefined{name, uint16_t(neg ? 0x10000 - n : n)};
 }
 
+// --fill's byte: $HH, 0xHH or decimal, 0 to 255.
+bool parseByte(const std::string& text, uint8_t& byte) {
+    std::string digits = text;
+    int base = 10;
+    if (digits.size() > 1 && digits[0] == '$') {
+        digits.erase(0, 1);
+        base = 16;
+    } else if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
+        digits.erase(0, 2);
+        base = 16;
+    }
+    if (digits.empty() || digits.size() > 3) return false;
+    unsigned long v = 0;
+    for (char c : digits) {
+        int d = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
+                : std::isxdigit(static_cast<unsigned char>(c))
+                    ? std::tolower(static_cast<unsigned char>(c)) - 'a' + 10
+                    : 99;
+        if (d >= base) return false;
+        v = v * unsigned(base) + unsigned(d);
+    }
+    if (v > 255) return false;
+    byte = uint8_t(v);
+    return true;
+}
+
+// -f/--format and --fill, as "-f X", "--format=X", "--format X", "--fill=B"
+// or "--fill B".  Returns false when `a` is none of them.
+bool parseObjectOption(const std::string& a, int& i, int argc, char** argv, Options& opt) {
+    std::string name = a, value;
+    bool inline_ = false;
+    if (std::size_t eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
+        name = a.substr(0, eq);
+        value = a.substr(eq + 1);
+        inline_ = true;
+    }
+    if (name != "-f" && name != "--format" && name != "--fill") return false;
+    if (!inline_) {
+        if (i + 1 >= argc) usageError(name + " needs a value");
+        value = argv[++i];
+    }
+    if (name == "--fill") {
+        if (!parseByte(value, opt.fill))
+            usageError("--fill needs a byte ($00 to $FF, 0x00 to 0xFF or 0 to 255), not '" + value +
+                       "'");
+        opt.fillGiven = true;
+    } else if (auto format = objectFormatNamed(value)) {
+        opt.format = *format;
+    } else {
+        usageError("unknown object format '" + value + "' (srec, bin, ihex or decb)");
+    }
+    return true;
+}
+
 Options parse(int argc, char** argv) {
     Options opt;
     bool onlySources = false;
@@ -220,11 +287,14 @@ Options parse(int argc, char** argv) {
             opt.depend = value(a.c_str());
         } else if (a.rfind("--depend=", 0) == 0) {
             opt.depend = a.substr(9);
+        } else if (parseObjectOption(a, i, argc, argv, opt)) {
         } else {
             usageError("unknown option '" + a + "'");
         }
     }
     if (opt.sources.empty()) usageError("no source file given");
+    if (opt.fillGiven && opt.format != ObjectFormat::Binary)
+        usageError("--fill applies to -f bin only");
     if (opt.sources.size() > 1 && (!opt.listing.empty() || !opt.object.empty()))
         usageError("-l and -o take one source only");
     for (const std::string& src : opt.sources)
@@ -251,6 +321,17 @@ void discardOutput(const std::string& name) {
     }
 }
 
+// A binary image runs from the lowest to the highest address written, so
+// a few bytes far apart make a big file: say how big, and what it spans.
+void printImageSize(const MemoryImage& image) {
+    if (image.empty()) {
+        std::printf(" (empty: no bytes written)");
+        return;
+    }
+    std::printf(" (%zu bytes, $%04X-$%04X)", image.span(), unsigned(image.lowest()),
+                unsigned(image.highest()));
+}
+
 // A file name as make reads it: blanks, "#" and "$" escaped.
 std::string makeName(const std::string& name) {
     std::string out;
@@ -266,10 +347,12 @@ Outcome assembleOne(const Options& opt, const std::string& src, CliHost& host,
                     std::string* depend) {
     const bool lstOn = !opt.noListing, objOn = !opt.noObject;
     const std::string lstname = opt.listing.empty() ? changeExt(src, ".lst") : opt.listing;
-    const std::string objname = opt.object.empty() ? changeExt(src, ".s19") : opt.object;
+    const std::string objname =
+        opt.object.empty() ? changeExt(src, objectExtension(opt.format)) : opt.object;
 
     TextReader srcfile;
-    TextWriter lstfile, objfile;
+    TextWriter lstfile;
+    ObjectFile objfile(opt.format, opt.fill);
     Engine engine(host);
     if (opt.extended) engine.startDialect = Dialect::extendedSyntax(opt.precedence);
     DiskFiles files;
@@ -292,10 +375,14 @@ Outcome assembleOne(const Options& opt, const std::string& src, CliHost& host,
         }
         engine.srcfile = &srcfile;
         engine.lstfile = &lstfile;
-        engine.objfile = &objfile;
+        engine.objfile = &objfile.engineWriter();
         engine.assemble();
         srcfile.close();
         lstfile.close();
+        // END START of the extended syntax: the start address of the
+        // formats that carry one (END 0 is a start at 0, not none).
+        objfile.setStart(engine.hasStart ? std::optional<uint16_t>(engine.startaddr)
+                                         : std::nullopt);
         objfile.close();
     } catch (const std::exception& e) {
         // No half-written S-record file may be taken for a good one.
@@ -307,10 +394,7 @@ Outcome assembleOne(const Options& opt, const std::string& src, CliHost& host,
             lstfile.close();
         } catch (...) {
         }
-        try {
-            objfile.close();
-        } catch (...) {
-        }
+        objfile.abandon();
         if (lstMade) discardOutput(lstname);
         if (objMade) discardOutput(objname);
         host.printDiagnostics();
@@ -348,6 +432,7 @@ Outcome assembleOne(const Options& opt, const std::string& src, CliHost& host,
         std::printf("%s: %d error%s", src.c_str(), engine.errcnt, engine.errcnt == 1 ? "" : "s");
         if (lstOn) std::printf(", listing %s", lstname.c_str());
         if (objOn) std::printf(", object %s", objname.c_str());
+        if (objOn && opt.format == ObjectFormat::Binary) printImageSize(*objfile.image());
         std::printf("\n");
     }
     return engine.errcnt ? kErrors : kClean;

@@ -209,6 +209,13 @@ void TextWriter::openMemory(std::string* sink) {
     used_ = 0;
 }
 
+void TextWriter::openSink(TextSink* sink) {
+    if (isOpen()) close();
+    name_ = "(stream)";
+    stream_ = sink;
+    used_ = 0;
+}
+
 void TextWriter::write(std::string_view text) {
     while (!text.empty()) {
         if (used_ == sizeof buf_) flush();
@@ -225,6 +232,12 @@ void TextWriter::flush() {
         used_ = 0;
         return;
     }
+    if (stream_) {
+        std::size_t n = used_;
+        used_ = 0;  // dropped even when the sink throws, so close does not hand it on again
+        stream_->put(std::string_view(buf_, n));
+        return;
+    }
     std::size_t done = 0;
     while (done < used_) {
         ssize_t n = ::write(fd_, buf_ + done, used_ - done);
@@ -239,9 +252,10 @@ void TextWriter::flush() {
 }
 
 void TextWriter::close() {
-    if (sink_) {
+    if (sink_ || stream_) {
         flush();
         sink_ = nullptr;
+        stream_ = nullptr;
         return;
     }
     if (fd_ < 0) return;

@@ -67,6 +67,13 @@ class TextReader {
     std::size_t at_ = 0;
 };
 
+// Receives what a TextWriter opened with openSink writes, one buffered block at a time.
+class TextSink {
+  public:
+    virtual ~TextSink() = default;
+    virtual void put(std::string_view block) = 0;
+};
+
 class TextWriter {
   public:
     TextWriter() = default;
@@ -78,7 +85,9 @@ class TextWriter {
     void open(const std::string& path);
     // Collects the text in `sink` instead of a file (tests, fuzzing).
     void openMemory(std::string* sink);
-    bool isOpen() const { return fd_ >= 0 || sink_ != nullptr; }
+    // Hands the text to `sink` block by block as the buffer fills, and the rest at close.
+    void openSink(TextSink* sink);
+    bool isOpen() const { return fd_ >= 0 || sink_ != nullptr || stream_ != nullptr; }
 
     void write(std::string_view text);
     void write(char c) {
@@ -111,6 +120,7 @@ class TextWriter {
     std::string name_;
     int fd_ = -1;
     std::string* sink_ = nullptr;
+    TextSink* stream_ = nullptr;
     std::size_t used_ = 0;
     char buf_[1 << 16];
 };

@@ -117,6 +117,54 @@ run fwd.asm
 check "forward divisor: exit 0" test "$status" -eq 0
 check "forward divisor: value" grep -q '^S10500000019E1' fwd.s19
 
+# --- object formats: names, options, summary and abandoned runs -------------
+printf ' ORG $2000\n FCB 1\n RMB 1\n FCB 2\n' >fmt.asm
+run fmt.asm
+cp fmt.lst fmt.lst.srec
+for case in "srec s19" "bin bin" "ihex hex" "decb bin"; do
+    read -r format ext <<<"$case"
+    rm -f fmt.s19 fmt.bin fmt.hex
+    run -f "$format" fmt.asm
+    check "-f $format: exit 0" test "$status" -eq 0
+    check "-f $format: default name fmt.$ext" test -f "fmt.$ext"
+    check "-f $format: no other object" test "$(ls fmt.s19 fmt.bin fmt.hex 2>/dev/null)" = "fmt.$ext"
+    check "-f $format: listing as with S-records" cmp -s fmt.lst fmt.lst.srec
+    run --format="$format" -o named.obj fmt.asm
+    check "--format=$format -o: the name as given" test -s named.obj
+    printf ' NOP\n LDA #4/0\n' >zero.asm
+    run -f "$format" zero.asm
+    check "-f $format zero divisor: exit 2" test "$status" -eq 2
+    check "-f $format zero divisor: no object left" test ! -e "zero.$ext"
+    run -f "$format" -o nodir/x.obj fmt.asm
+    check "-f $format into a missing folder: exit 2" test "$status" -eq 2
+done
+run -f bin fmt.asm
+check "-f bin: the image with the default fill" cmp -s fmt.bin <(printf '\001\377\002')
+check "-f bin: size in the summary" grep -qF 'object fmt.bin (3 bytes, $2000-$2002)' out.txt
+for fill in '$00' 0x00 0; do
+    run -f bin --fill "$fill" fmt.asm
+    check "--fill $fill" cmp -s fmt.bin <(printf '\001\000\002')
+done
+run -f bin --fill=0xa5 fmt.asm
+check "--fill=0xa5" cmp -s fmt.bin <(printf '\001\245\002')
+printf '* nothing\n' >none.asm
+run -f bin none.asm
+check "-f bin, no bytes: empty file" test -f none.bin -a ! -s none.bin
+check "-f bin, no bytes: said so" grep -q 'empty' out.txt
+run -f ihex fmt.asm
+check "-f ihex: records" cmp -s fmt.hex <(printf ':0120000001DE\r\n:0120020002DB\r\n:00000001FF\r\n')
+run --no-object -f bin fmt.asm
+check "--no-object -f bin: exit 0" test "$status" -eq 0
+for bad in "-f" "-f elf" "--format=" "--fill 256 -f bin" "--fill 0x100 -f bin" "--fill \$G0 -f bin" \
+           "--fill 1x -f bin" "--fill 0 -f ihex" "--fill 0"; do
+    # shellcheck disable=SC2086
+    run $bad fmt.asm
+    check "usage error: $bad" test "$status" -eq 2
+done
+run --help
+check "--help: -f" grep -q -- '--format=FORMAT' out.txt
+check "--help: --fill" grep -q -- '--fill=BYTE' out.txt
+
 # --- a missing source -------------------------------------------------------
 run nosuch.asm
 check "missing source: exit 2" test "$status" -eq 2

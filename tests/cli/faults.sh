@@ -99,6 +99,15 @@ for opt in -l -o; do
     rm -f "$src/a.lst" "$src/a.s19"
 done
 
+# ---- the other object formats are written at the end of the run: a full
+# disk then still abandons it and removes the listing.
+for format in bin ihex decb; do
+    run "$src" -f "$format" -o /dev/full a.asm
+    expect_abandoned "-f $format -o /dev/full" /dev/full
+    expect_absent "-f $format -o /dev/full" "$src/a.lst"
+    [ -c /dev/full ] || { fail "-f $format /dev/full: the device was removed"; break; }
+done
+
 # ---- an output in a folder that does not exist: the other output is not
 # left half written.
 for opt in -l -o; do

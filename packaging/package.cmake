@@ -1,0 +1,46 @@
+# The Debian package orvex_VERSION_ARCH.deb (scripts/package.sh).  Debian
+# wants man pages and the changelog gzipped without a time stamp, and a
+# copyright file and changelog in /usr/share/doc/orvex.
+include(GNUInstallDirs)
+set(ORVEX_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/orvex)
+set(gzdir ${CMAKE_BINARY_DIR}/packaging)
+
+set(gzipped)
+foreach(pair "cli/orvex-asm.1;orvex-asm.1.gz" "frontend/orvex.1;orvex.1.gz"
+        "packaging/changelog;changelog.gz")
+  list(GET pair 0 from)
+  list(GET pair 1 to)
+  add_custom_command(OUTPUT ${gzdir}/${to}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${gzdir}
+    COMMAND gzip -9nc ${CMAKE_SOURCE_DIR}/${from} > ${gzdir}/${to}
+    DEPENDS ${CMAKE_SOURCE_DIR}/${from} VERBATIM)
+  list(APPEND gzipped ${gzdir}/${to})
+endforeach()
+add_custom_target(package_files ALL DEPENDS ${gzipped})
+
+install(FILES ${gzdir}/orvex-asm.1.gz ${gzdir}/orvex.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${gzdir}/changelog.gz packaging/copyright README.md docs/window.md docs/window.png
+        DESTINATION ${ORVEX_DOC_DIR})
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME orvex)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER
+    "ORVEX maintainers <maintainers@users.noreply.c-seed-71a8ddfd.example>")
+set(CPACK_DEBIAN_PACKAGE_SECTION devel)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "two-pass cross assembler for the Motorola 6809")
+set(CPACK_PACKAGE_DESCRIPTION "ORVEX assembles Motorola 6809 sources into listings and object files.
+orvex-asm is the command-line assembler for shells and Makefiles: it
+writes Motorola S-records, binary images, Intel HEX or Color Computer
+DECB files.  orvex is a small Qt window that assembles a chosen source
+and shows, prints or saves its error list.")
+# The shared libraries' packages, found by dpkg-shlibdeps, and the fonts the
+# window's Japanese captions are drawn in.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+include(CPack)

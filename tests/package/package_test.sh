@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Builds the Debian package from this source tree with scripts/package.sh and
+# checks it as dpkg sees it: name, fields, Depends, the file list, the
+# binaries and compressed files it holds, and lintian's verdict when lintian
+# is installed.
+#   package_test.sh SOURCE_DIR WORK_DIR VERSION
+# Exits 77 (skipped) when the Debian packaging tools are missing.
+set -u
+top=${1:?usage: package_test.sh SOURCE_DIR WORK_DIR VERSION}
+work=${2:?usage: package_test.sh SOURCE_DIR WORK_DIR VERSION}
+version=${3:?usage: package_test.sh SOURCE_DIR WORK_DIR VERSION}
+
+for tool in cpack dpkg-deb dpkg-shlibdeps dpkg gzip; do
+  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+done
+
+passed=0
+failed=0
+pass() { passed=$((passed + 1)); echo "ok   $1"; }
+fail() { failed=$((failed + 1)); echo "FAIL $1" >&2; }
+
+out=$work/out
+rm -rf "$out" "$work/root"
+mkdir -p "$out"
+if ! deb=$(PACKAGE_NO_SETUP=1 PACKAGE_BUILD="$work/build" "$top/scripts/package.sh" "$out" 2>"$work/package.err"); then
+  cat "$work/package.err" >&2
+  echo "FAIL scripts/package.sh" >&2
+  exit 1
+fi
+arch=$(dpkg --print-architecture)
+[ "$(basename "$deb")" = "orvex_${version}_${arch}.deb" ] && pass "file name $(basename "$deb")" ||
+  fail "file name $(basename "$deb"), expected orvex_${version}_${arch}.deb"
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = orvex ] && pass "Package: orvex" || fail "Package: $(field Package)"
+[ "$(field Version)" = "$version" ] && pass "Version: $version" || fail "Version: $(field Version)"
+[ -n "$(dpkg-deb -f "$deb" Description | sed -n 2p)" ] && pass "Description has a long part" ||
+  fail "Description without a long part"
+
+# Depends: what dpkg-shlibdeps found for both programs, plus the fonts.
+depends=$(field Depends)
+for dep in fonts-ipafont-gothic libc6 libstdc++6 libqt6widgets6 libqt6printsupport6; do
+  if [[ ", $depends," == *", $dep "* || ", $depends," == *", $dep,"* ]]; then
+    pass "Depends: $dep"
+  else
+    fail "Depends lacks $dep: $depends"
+  fi
+done
+
+# The file list.
+dpkg-deb -c "$deb" | awk '{ print $NF }' | sed 's|^\./|/|' >"$work/files"
+for f in /usr/bin/orvex /usr/bin/orvex-asm \
+         /usr/share/man/man1/orvex-asm.1.gz /usr/share/man/man1/orvex.1.gz \
+         /usr/share/applications/orvex.desktop /usr/share/icons/hicolor/scalable/apps/orvex.svg \
+         /usr/share/doc/orvex/copyright /usr/share/doc/orvex/changelog.gz \
+         /usr/share/doc/orvex/README.md /usr/share/doc/orvex/window.md; do
+  grep -qx -- "$f" "$work/files" && pass "holds $f" || fail "lacks $f"
+done
+if grep -v -e '^/usr/' -e '^/$' "$work/files" | grep -q .; then
+  fail "files outside /usr: $(grep -v '^/usr/' "$work/files" | tr '\n' ' ')"
+else
+  pass "everything under /usr"
+fi
+
+# What the files hold: runnable programs, gzip files that are whole, a
+# changelog whose first entry is this version.
+dpkg-deb -x "$deb" "$work/root"
+if [ "$("$work/root/usr/bin/orvex-asm" --version)" = "orvex-asm $version" ]; then
+  pass "orvex-asm --version"
+else
+  fail "orvex-asm --version says: $("$work/root/usr/bin/orvex-asm" --version 2>&1)"
+fi
+for gz in usr/share/man/man1/orvex-asm.1.gz usr/share/man/man1/orvex.1.gz usr/share/doc/orvex/changelog.gz; do
+  gzip -t "$work/root/$gz" 2>/dev/null && pass "$gz is whole" || fail "$gz is not a gzip file"
+done
+first=$(gzip -dc "$work/root/usr/share/doc/orvex/changelog.gz" | head -n 1)
+[[ $first == "orvex ($version) "* ]] && pass "changelog begins with $version" ||
+  fail "changelog begins with: $first"
+gzip -dc "$work/root/usr/share/man/man1/orvex-asm.1.gz" | grep -q -- 'fill' &&
+  pass "orvex-asm man page describes --fill" || fail "orvex-asm man page lacks --fill"
+
+if command -v lintian >/dev/null; then
+  if lintian --fail-on error "$deb" >"$work/lintian.out" 2>&1; then
+    pass "lintian: no errors"
+  else
+    fail "lintian reports errors:"
+    cat "$work/lintian.out" >&2
+  fi
+  grep -E '^[EW]: ' "$work/lintian.out" || true
+else
+  echo "lintian is not installed: its check is left out"
+fi
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
