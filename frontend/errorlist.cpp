@@ -11,10 +11,17 @@
 
 namespace orvex::gui {
 
-QByteArray errorListBytes(const QString& text) {
-    QString crlf = text;
-    crlf.replace(u'\n', QStringLiteral("\r\n"));
-    return crlf.toUtf8();
+QByteArray errorListBytes(const QString& text, const SourceBytes& shown) {
+    QByteArray out;
+    out.reserve(text.size() + text.size() / 16);
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype end = text.indexOf(u'\n', from);
+        out += shown.bytesOf(text.mid(from, end < 0 ? -1 : end - from));
+        if (end < 0) return out;
+        out += "\r\n";
+        from = end + 1;
+    }
 }
 
 QStringList errorListLines(const QString& text) {
@@ -24,8 +31,8 @@ QStringList errorListLines(const QString& text) {
     return lines;
 }
 
-void saveErrorList(const QString& path, const QString& text) {
-    const QByteArray bytes = errorListBytes(text);
+void saveErrorList(const QString& path, const QString& text, const SourceBytes& shown) {
+    const QByteArray bytes = errorListBytes(text, shown);
     TextWriter out;
     out.open(QFile::encodeName(path).toStdString());
     out.write(std::string_view(bytes.constData(), std::size_t(bytes.size())));

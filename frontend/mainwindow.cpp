@@ -12,7 +12,6 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
-#include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -30,14 +29,6 @@ QString fromLocal(const std::string& bytes) {
     return QFile::decodeName(QByteArray::fromStdString(bytes));
 }
 std::string toLocal(const QString& name) { return QFile::encodeName(name).toStdString(); }
-
-// A source line as text: UTF-8 when it is valid UTF-8, else one character a byte.
-QString decodeLine(std::string_view bytes) {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
-    QString text = utf8(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
-    if (utf8.hasError()) text = QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
-    return text;
-}
 
 template <class W>
 W* place(QWidget* parent, const char* name, int left, int top, int width, int height) {
@@ -193,14 +184,24 @@ void MainWindow::chooseSource(const QString& path) {
     names_.obj = changeExt(names_.src, ".s19");
     showNames();
     filesel_ = true;
-    Memo1->clear();
+    clearMessageArea();
 }
 
 void MainWindow::Button2Click() {
     if (!filesel_) return;
     takeNamesFromBoxes();
-    errcnt_ = assembly_.run(*this, names_, LstFileCB->isChecked(), ObjFileCB->isChecked(),
-                            [this] { Memo1->clear(); });
+    // The lines are gathered during the run and shown in one step at its end
+    // (also when it fails): one insertion a line kept the window frozen for
+    // seconds on long error lists.
+    filling_ = true;
+    try {
+        errcnt_ = assembly_.run(*this, names_, LstFileCB->isChecked(), ObjFileCB->isChecked(),
+                                [this] { clearMessageArea(); });
+    } catch (...) {
+        endFill();
+        throw;
+    }
+    endFill();
 }
 
 void MainWindow::Button3Click() {
@@ -230,13 +231,27 @@ void MainWindow::showException(std::exception_ptr failure) {
 // ---------------------------------------------------------------- Host
 
 void MainWindow::appendLine(std::string_view text) {
+    pending_ += shown_.show(text);
+    pending_ += u'\n';
+    if (!filling_) endFill();
+}
+
+void MainWindow::endFill() {
+    filling_ = false;
+    if (pending_.isEmpty()) return;
     // Every line the program adds ends with a line end, and
     // a line the user left open is closed first.
     QTextCursor cursor(Memo1->document());
     cursor.movePosition(QTextCursor::End);
     if (!cursor.block().text().isEmpty()) cursor.insertText(QStringLiteral("\n"));
-    cursor.insertText(decodeLine(text) + u'\n');
+    cursor.insertText(pending_);
+    pending_.clear();
     Memo1->moveCursor(QTextCursor::End);  // the caret follows, and the view with it
+}
+
+void MainWindow::clearMessageArea() {
+    Memo1->clear();
+    shown_.clear();
 }
 
 bool MainWindow::listingOn() { return LstFileCB->isChecked(); }
@@ -278,7 +293,7 @@ FileDialogRequest MainWindow::saveRequest() const {
 void MainWindow::saveMessageArea() {
     std::optional<QString> chosen = dialogs_.saveFile(this, saveRequest());
     if (!chosen) return;
-    saveErrorList(*chosen, Memo1->toPlainText());
+    saveErrorList(*chosen, Memo1->toPlainText(), shown_);
 }
 
 void MainWindow::printMessageArea(QPrinter& printer) {

@@ -14,6 +14,7 @@
 #include "frontend/assembly.h"
 #include "frontend/batch.h"
 #include "frontend/dialogs.h"
+#include "frontend/sourcetext.h"
 
 class QCheckBox;
 class QLabel;
@@ -82,6 +83,9 @@ class MainWindow : public QWidget, public Host {
     void connectHandlers();
     void formCreate(const std::vector<std::string>& params);
 
+    // Shows the lines gathered by appendLine; see Button2Click.
+    void endFill();
+    void clearMessageArea();
     void showNames();
     void takeNamesFromBoxes();
     FileDialogRequest openRequest() const;
@@ -97,6 +101,9 @@ class MainWindow : public QWidget, public Host {
     int errcnt_ = 0;
     bool placed_ = false;
     BatchResult batch_;
+    SourceBytes shown_;  // the bytes behind the message area's source lines
+    QString pending_;    // lines not yet in the message area
+    bool filling_ = false;
 
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;

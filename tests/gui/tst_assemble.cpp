@@ -56,6 +56,7 @@ class AssembleTest : public QObject {
     void sameFileRefused_data();
     void sameFileRefused();
     void zeroDivisor();
+    void listSoFarShownWithTheError();
     void windowGoesOnAfterError();
 
   private:
@@ -307,6 +308,19 @@ void AssembleTest::zeroDivisor() {
     QVERIFY(!t.memo()->toPlainText().contains("Total errors"));  // no total written
     QVERIFY(QFile::exists(path("zero.lst")));  // closed, keeps what was written
     QVERIFY(!readFile(path("zero.lst")).contains("Total errors"));
+}
+
+void AssembleTest::listSoFarShownWithTheError() {
+    // The lines of a run are shown at its end: a run that fails shows its
+    // list so far before the error box comes up.
+    writeFile(path("late.asm"), " ORG $100\r\n FOO\r\n LDA #4/0\r\n");
+    Window t;
+    t.choose(path("late.asm"));
+    QString memoWhileBoxOpen;
+    t.dialogs.onBox = [&](const Box&) { memoWhileBoxOpen = t.memo()->toPlainText(); };
+    t.click("Button2");
+    QCOMPARE(t.dialogs.boxes.size(), 1);
+    QCOMPARE(memoWhileBoxOpen, "Line 2:error Unknown opcode\n00002 0100               FOO\n");
 }
 
 void AssembleTest::windowGoesOnAfterError() {
