@@ -1,6 +1,7 @@
 #include "frontend/mainwindow.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QCheckBox>
 #include <QDir>
@@ -144,6 +145,18 @@ void MainWindow::connectHandlers() {
     connect(Button1, &QPushButton::clicked, this, [this] { guarded([this] { Button1Click(); }); });
     connect(Button2, &QPushButton::clicked, this, [this] { guarded([this] { Button2Click(); }); });
     connect(Button3, &QPushButton::clicked, this, [this] { guarded([this] { Button3Click(); }); });
+    connect(SrcFileEdit, &QLineEdit::textChanged, this, &MainWindow::sourceNameChanged);
+}
+
+void MainWindow::sourceNameChanged(const QString& text) {
+    // Output names still derived from the old source follow the new one, so
+    // that the next run does not overwrite another program's outputs; names
+    // the user typed stay.
+    const std::string before = toLocal(srcText_);
+    srcText_ = text;
+    const std::string now = toLocal(text);
+    for (auto [edit, ext] : {std::pair{LstFileEdit, ".lst"}, std::pair{ObjFileEdit, ".s19"}})
+        if (edit->text() == fromLocal(changeExt(before, ext))) edit->setText(fromLocal(changeExt(now, ext)));
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

@@ -82,6 +82,7 @@ class MainWindow : public QWidget, public Host {
     void buildTabOrder();
     void connectHandlers();
     void formCreate(const std::vector<std::string>& params);
+    void sourceNameChanged(const QString& text);
 
     // Shows the lines gathered by appendLine; see Button2Click.
     void endFill();
@@ -104,6 +105,7 @@ class MainWindow : public QWidget, public Host {
     SourceBytes shown_;  // the bytes behind the message area's source lines
     QString pending_;    // lines not yet in the message area
     bool filling_ = false;
+    QString srcText_;  // SrcFileEdit's text before its latest change
 
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;

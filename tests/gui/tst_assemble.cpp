@@ -48,6 +48,9 @@ class AssembleTest : public QObject {
     void assemble();
     void uncheckedOutputLeftUntouched();
     void typedNamesAreUsed();
+    void editedSourceRederives_data();
+    void editedSourceRederives();
+    void editedSourceAssembled();
     void assembleTwice();
     void assembleBeforeChoosing();
     void missingSource();
@@ -192,6 +195,62 @@ void AssembleTest::typedNamesAreUsed() {
     QVERIFY(!QFile::exists(path("err.lst")));
     QVERIFY(!QFile::exists(path("good.lst")));
     QCOMPARE(t.w.names().obj, path("out.hex").toStdString());
+}
+
+void AssembleTest::editedSourceRederives_data() {
+    QTest::addColumn<QString>("chosen");    // with FileName; empty: none
+    QTest::addColumn<QString>("lstTyped");  // typed before the source; empty: none
+    QTest::addColumn<QString>("objTyped");
+    QTest::addColumn<QString>("source");  // typed into the source box
+    QTest::addColumn<QString>("lst");
+    QTest::addColumn<QString>("obj");
+    QTest::newRow("derived names follow")
+        << "/a/strout.asm" << "" << "" << "/a/mul16.asm" << "/a/mul16.lst" << "/a/mul16.s19";
+    QTest::newRow("typed listing stays")
+        << "/a/strout.asm" << "/b/keep.txt" << "" << "/a/mul16.asm" << "/b/keep.txt" << "/a/mul16.s19";
+    QTest::newRow("both typed stay")
+        << "/a/strout.asm" << "/b/l" << "/b/o" << "/a/mul16.asm" << "/b/l" << "/b/o";
+    QTest::newRow("extension typed away")
+        << "/a/prog.asm" << "" << "" << "/a/prog" << "/a/prog.lst" << "/a/prog.s19";
+    QTest::newRow("japanese name")
+        << "/a/strout.asm" << "" << "" << "/a/掛け算.asm" << "/a/掛け算.lst" << "/a/掛け算.s19";
+    QTest::newRow("nothing chosen: empty boxes stay") << "" << "" << "" << "x.asm" << "" << "";
+}
+
+void AssembleTest::editedSourceRederives() {
+    QFETCH(QString, chosen);
+    QFETCH(QString, lstTyped);
+    QFETCH(QString, objTyped);
+    QFETCH(QString, source);
+    QFETCH(QString, lst);
+    QFETCH(QString, obj);
+    Window t;
+    if (!chosen.isEmpty()) t.choose(chosen);
+    if (!lstTyped.isEmpty()) t.lst()->setText(lstTyped);
+    if (!objTyped.isEmpty()) t.obj()->setText(objTyped);
+    t.src()->selectAll();
+    for (QChar c : source) {  // one character at a time, as typed (or given by an input method)
+        if (c.unicode() < 0x80) QTest::keyClick(t.src(), c.toLatin1());
+        else t.src()->insert(c);
+    }
+    QCOMPARE(t.src()->text(), source);
+    QCOMPARE(t.lst()->text(), lst);
+    QCOMPARE(t.obj()->text(), obj);
+}
+
+void AssembleTest::editedSourceAssembled() {
+    // Typing another source after choosing one must not write its code
+    // into the first one's outputs.
+    writeFile(path("first.s19"), "first's own");
+    Window t;
+    t.choose(path("first.asm"));
+    t.src()->selectAll();
+    QTest::keyClicks(t.src(), path("good.asm"));
+    t.click("Button2");
+    QVERIFY(t.dialogs.boxes.isEmpty());
+    QCOMPARE(readFile(path("good.s19")), kGoodObject);
+    QCOMPARE(readFile(path("first.s19")), QByteArray("first's own"));
+    QVERIFY(!QFile::exists(path("first.lst")));
 }
 
 void AssembleTest::assembleTwice() {
