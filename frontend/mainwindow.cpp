@@ -10,12 +10,14 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include "frontend/editor.h"
 #include "frontend/errorlist.h"
 #include "frontend/fonts.h"
 #include "platform/samefile.h"
@@ -146,6 +148,19 @@ void MainWindow::connectHandlers() {
     connect(Button2, &QPushButton::clicked, this, [this] { guarded([this] { Button2Click(); }); });
     connect(Button3, &QPushButton::clicked, this, [this] { guarded([this] { Button3Click(); }); });
     connect(SrcFileEdit, &QLineEdit::textChanged, this, &MainWindow::sourceNameChanged);
+    Memo1->viewport()->installEventFilter(this);  // double-click: the source in an editor
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != Memo1->viewport() || event->type() != QEvent::MouseButtonDblClick)
+        return QWidget::eventFilter(watched, event);
+    const auto* click = static_cast<QMouseEvent*>(event);
+    const QString line = Memo1->cursorForPosition(click->position().toPoint()).block().text();
+    const std::optional<int> lineno = messageLineNumber(line);
+    if (!lineno || names_.src.empty()) return false;  // the usual word selection
+    const QString source = QDir::current().absoluteFilePath(fromLocal(names_.src));
+    guarded([&] { openSourceAt(source, *lineno); });
+    return true;
 }
 
 void MainWindow::sourceNameChanged(const QString& text) {
@@ -155,8 +170,11 @@ void MainWindow::sourceNameChanged(const QString& text) {
     const std::string before = toLocal(srcText_);
     srcText_ = text;
     const std::string now = toLocal(text);
-    for (auto [edit, ext] : {std::pair{LstFileEdit, ".lst"}, std::pair{ObjFileEdit, ".s19"}})
-        if (edit->text() == fromLocal(changeExt(before, ext))) edit->setText(fromLocal(changeExt(now, ext)));
+    const std::pair<QLineEdit*, const char*> outputs[] = {{LstFileEdit, ".lst"},
+                                                          {ObjFileEdit, ".s19"}};
+    for (const auto& [edit, ext] : outputs)
+        if (edit->text() == fromLocal(changeExt(before, ext)))
+            edit->setText(fromLocal(changeExt(now, ext)));
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

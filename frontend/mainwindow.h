@@ -73,6 +73,9 @@ class MainWindow : public QWidget, public Host {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    // A double-click on an error line or its echo in the message area opens
+    // the source at that line in the user's editor.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     class Batch;
