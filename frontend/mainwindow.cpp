@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -236,11 +237,12 @@ void MainWindow::Button2Click() {
 }
 
 void MainWindow::Button3Click() {
+    PrintRequest request;
+    request.printers = QPrinterInfo::availablePrinterNames();
+    request.defaultPrinter = QPrinterInfo::defaultPrinterName();
+    request.toFile = true;
     QPrinter printer(QPrinter::HighResolution);
-    // Ticks "print to file" in advance: Qt's dialog selects its file printer.
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QDir::current().filePath(QStringLiteral("orvex.pdf")));
-    switch (dialogs_.print(this, printer)) {
+    switch (dialogs_.print(this, request, printer)) {
     case PrintChoice::Cancel: return;
     case PrintChoice::ToFile: saveMessageArea(); return;
     case PrintChoice::Print: printMessageArea(printer); return;

@@ -1,6 +1,7 @@
 // "Error Print": the print dialog, saving to .err, printing.
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextCursor>
@@ -78,7 +79,10 @@ void ErrorListTest::printDialogPreset() {
     Window t;
     t.click("Button3");
     QCOMPARE(t.dialogs.printDialogs, 1);
-    QVERIFY(t.dialogs.printToFileTicked);
+    const PrintRequest& r = t.dialogs.printRequests[0];
+    QVERIFY(r.toFile);  // ticked in advance
+    QCOMPARE(r.printers, QPrinterInfo::availablePrinterNames());
+    QCOMPARE(r.defaultPrinter, QPrinterInfo::defaultPrinterName());
     QVERIFY(t.dialogs.saveRequests.isEmpty());  // cancelled: no save dialog
 }
 
