@@ -21,6 +21,7 @@
 #include "frontend/editor.h"
 #include "frontend/errorlist.h"
 #include "frontend/fonts.h"
+#include "frontend/outersize.h"
 #include "platform/samefile.h"
 
 namespace orvex::gui {
@@ -90,7 +91,7 @@ void MainWindow::buildControls() {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromLatin1(kTitle));
     move(kOuter.topLeft());
-    resize(kOuter.size());  // corrected for the frame once it is known (showEvent)
+    resize(kOuter.size());  // less the frame once it is known (showEvent)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, pal.color(QPalette::Button));  // button face
     setPalette(pal);
@@ -182,11 +183,7 @@ void MainWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (placed_) return;
     placed_ = true;
-    // The table gives the outer size: take the frame off the client area.
-    const QRect frame = frameGeometry(), client = geometry();
-    const int extraW = frame.width() - client.width(), extraH = frame.height() - client.height();
-    if (extraW > 0 || extraH > 0) resize(kOuter.width() - extraW, kOuter.height() - extraH);
-    move(kOuter.topLeft());
+    placeByOuterRect(this, kOuter);  // the table gives the outer size
 }
 
 // ---------------------------------------------------------------- FormCreate
