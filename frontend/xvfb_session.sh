@@ -44,3 +44,16 @@ window_id() {
   done
   return 1
 }
+
+# outer_geometry ID: the window's outer rectangle, frame included, as
+# WxH+X+Y (client area from xwininfo, frame from _NET_FRAME_EXTENTS).
+outer_geometry() {
+  local l r t b info x y w h
+  read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+  info=$(xwininfo -id "$1")
+  x=$(echo "$info" | awk -F: '/Absolute upper-left X/ { print $2 + 0 }')
+  y=$(echo "$info" | awk -F: '/Absolute upper-left Y/ { print $2 + 0 }')
+  w=$(echo "$info" | awk -F: '/Width/ { print $2 + 0 }')
+  h=$(echo "$info" | awk -F: '/Height/ { print $2 + 0 }')
+  echo "$((w + ${l:-0} + ${r:-0}))x$((h + ${t:-0} + ${b:-0}))+$((x - ${l:-0}))+$((y - ${t:-0}))"
+}
