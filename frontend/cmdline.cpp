@@ -1,6 +1,19 @@
 #include "frontend/cmdline.h"
 
+#include <utility>
+
 namespace orvex::gui {
+
+namespace {
+
+CommandLine only(CommandLine::Action action, std::string message = {}) {
+    CommandLine cl;
+    cl.action = action;
+    cl.message = std::move(message);
+    return cl;
+}
+
+}  // namespace
 
 CommandLine parseCommandLine(const std::vector<std::string>& params) {
     CommandLine cl;
@@ -12,23 +25,27 @@ CommandLine parseCommandLine(const std::vector<std::string>& params) {
         } else if (p == "--") {
             options = false;
         } else if (p == "--help" || p == "-h") {
-            return {CommandLine::Help, {}, {}, {}};
+            return only(CommandLine::Help);
         } else if (p == "--version") {
-            return {CommandLine::Version, {}, {}, {}};
-        } else if (p == "--demo-screenshot" && i + 1 < params.size()) {
-            // For frontend/screenshot.sh: the window with FILE chosen and assembled.
-            cl.demo = params[++i];
+            return only(CommandLine::Version);
+        } else if (p == "--open" || p == "--demo-screenshot") {
+            if (i + 1 == params.size()) return only(CommandLine::Usage, p + " needs a FILE");
+            if (!cl.open.empty()) return only(CommandLine::Usage, p + " may be given once");
+            cl.open = params[++i];
+            // For frontend/screenshot.sh: also assembled.
+            cl.assembleOpen = p == "--demo-screenshot";
         } else {
-            return {CommandLine::Usage, {}, {}, "unknown option " + p};
+            return only(CommandLine::Usage, "unknown option " + p);
         }
     }
-    if (!cl.demo.empty() && !cl.files.empty())
-        return {CommandLine::Usage, {}, {}, "--demo-screenshot takes one file and no others"};
+    if (!cl.open.empty() && !cl.files.empty())
+        return only(CommandLine::Usage, "--open takes one file and no others");
     return cl;
 }
 
 std::string helpText() {
     return "Usage: orvex [FILE...]\n"
+           "       orvex --open FILE\n"
            "The ORVEX 6809 cross assembler's window.\n"
            "\n"
            "Without FILE the window opens.  With FILEs, each is assembled in turn with\n"
@@ -37,6 +54,7 @@ std::string helpText() {
            "is read as FILE.ASM (or FILE.asm when only that exists).  Without a display\n"
            "the totals go to standard error.\n"
            "\n"
+           "  --open FILE  open the window with FILE chosen, as FileName chooses it\n"
            "  --help       show this text and exit\n"
            "  --version    show the version and exit\n"
            "  --           every parameter after it is a FILE, even one starting with -\n"

@@ -1,6 +1,8 @@
 // orvex's command line: every parameter is a source file for batch mode,
-// except --help and --version, and "--", after which even a name that
-// starts with "-" is a file.  Any other "-..." is a usage error.
+// except --help, --version, --open FILE (the file manager's way in: the
+// window with FILE chosen, as FileName chooses it), and "--", after which
+// even a name that starts with "-" is a file.  Any other "-..." is a usage
+// error.
 #pragma once
 
 #include <string>
@@ -11,7 +13,8 @@ namespace orvex::gui {
 struct CommandLine {
     enum Action { Run, Help, Version, Usage } action = Run;
     std::vector<std::string> files;  // Run: the sources, in order
-    std::string demo;                // Run: the hidden --demo-screenshot FILE
+    std::string open;                // Run: --open FILE, the window with FILE chosen
+    bool assembleOpen = false;       // the hidden --demo-screenshot FILE: chosen and assembled
     std::string message;             // Usage: what was wrong
 };
 

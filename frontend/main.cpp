@@ -44,9 +44,9 @@ int main(int argc, char** argv) {
     MainWindow window(dialogs, cl.files);
     const BatchResult& batch = window.batchResult();
     if (!cl.files.empty() && batch.finished()) return batch.status;
-    if (!cl.demo.empty()) {
-        window.chooseSource(QDir::current().absoluteFilePath(QFile::decodeName(cl.demo.c_str())));
-        window.guarded([&] { window.Button2Click(); });
+    if (!cl.open.empty()) {
+        window.chooseSource(QDir::current().absoluteFilePath(QFile::decodeName(cl.open.c_str())));
+        if (cl.assembleOpen) window.guarded([&] { window.Button2Click(); });
     }
     window.show();
     const int status = app.exec();

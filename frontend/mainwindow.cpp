@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -21,6 +22,7 @@
 #include "frontend/editor.h"
 #include "frontend/errorlist.h"
 #include "frontend/fonts.h"
+#include "frontend/lastfolder.h"
 #include "frontend/outersize.h"
 #include "platform/samefile.h"
 
@@ -41,6 +43,13 @@ W* place(QWidget* parent, const char* name, int left, int top, int width, int he
     w->setObjectName(QString::fromLatin1(name));
     w->setGeometry(left, top, width, height);
     return w;
+}
+
+// The one local file of a drag, if it brings exactly one.
+std::optional<QString> droppedFile(const QMimeData* data) {
+    const QList<QUrl> urls = data->urls();
+    if (urls.size() != 1 || !urls[0].isLocalFile()) return std::nullopt;
+    return urls[0].toLocalFile();
 }
 
 // The substitute typeface is wider than the designed one: a caption that would
@@ -150,11 +159,39 @@ void MainWindow::connectHandlers() {
     connect(Button2, &QPushButton::clicked, this, [this] { guarded([this] { Button2Click(); }); });
     connect(Button3, &QPushButton::clicked, this, [this] { guarded([this] { Button3Click(); }); });
     connect(SrcFileEdit, &QLineEdit::textChanged, this, &MainWindow::sourceNameChanged);
-    Memo1->viewport()->installEventFilter(this);  // double-click: the source in an editor
+    // Double-click in the message area: the source in an editor.  A file
+    // dropped on a box or the message area is a source, not text.
+    for (QWidget* w : {static_cast<QWidget*>(SrcFileEdit), static_cast<QWidget*>(LstFileEdit),
+                       static_cast<QWidget*>(ObjFileEdit), Memo1->viewport()})
+        w->installEventFilter(this);
+    // Enter presses the focused button, and in a name box "Assemble".
+    for (QPushButton* b : {Button1, Button2, Button3}) b->setAutoDefault(true);
+    for (QLineEdit* e : {SrcFileEdit, LstFileEdit, ObjFileEdit})
+        connect(e, &QLineEdit::returnPressed, Button2, &QPushButton::click);
+    setAcceptDrops(true);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (droppedFile(event->mimeData())) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    const std::optional<QString> file = droppedFile(event->mimeData());
+    if (!file) return;
+    event->acceptProposedAction();
+    chooseSource(*file);  // as if chosen with FileName
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != Memo1->viewport() || event->type() != QEvent::MouseButtonDblClick)
+    const QEvent::Type type = event->type();
+    if (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) {
+        auto* drop = static_cast<QDropEvent*>(event);  // the base of the drag events
+        if (!droppedFile(drop->mimeData())) return false;
+        if (type == QEvent::Drop) dropEvent(drop);
+        else drop->acceptProposedAction();
+        return true;
+    }
+    if (watched != Memo1->viewport() || type != QEvent::MouseButtonDblClick)
         return QWidget::eventFilter(watched, event);
     const auto* click = static_cast<QMouseEvent*>(event);
     const QString line = Memo1->cursorForPosition(click->position().toPoint()).block().text();
@@ -208,6 +245,7 @@ void MainWindow::Button1Click() {
 }
 
 void MainWindow::chooseSource(const QString& path) {
+    rememberSourceFolder(path);
     names_.src = toLocal(path);
     names_.lst = changeExt(names_.src, ".lst");
     names_.obj = changeExt(names_.src, ".s19");
@@ -305,7 +343,9 @@ FileDialogRequest MainWindow::openRequest() const {
     FileDialogRequest r;
     r.nameFilters = qtNameFilters(QStringLiteral("Source files (*.asm)|*.asm|All files (*.*)|*.*"));
     r.selectedFilter = 0;
-    if (startInCwd_) r.directory = QDir::currentPath();
+    // The folder of the last source chosen, in this run or an earlier one.
+    r.directory = lastSourceFolder();
+    if (r.directory.isEmpty() && startInCwd_) r.directory = QDir::currentPath();
     return r;
 }
 
@@ -316,7 +356,10 @@ FileDialogRequest MainWindow::saveRequest() const {
     r.selectedFilter = 1;
     r.proposedName = QFileInfo(fromLocal(changeExt(names_.src, ".err"))).fileName();
     r.defaultSuffix = QStringLiteral("err");
-    if (startInCwd_) r.directory = QDir::currentPath();
+    // Beside the source, where the listing and object file are.
+    const QFileInfo source(fromLocal(names_.src));
+    if (!names_.src.empty() && source.absoluteDir().exists()) r.directory = source.absolutePath();
+    else if (startInCwd_) r.directory = QDir::currentPath();
     return r;
 }
 

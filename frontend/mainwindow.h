@@ -76,6 +76,9 @@ class MainWindow : public QWidget, public Host {
     // A double-click on an error line or its echo in the message area opens
     // the source at that line in the user's editor.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A source file dropped on the window is taken as FileName takes it.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     class Batch;

@@ -1,6 +1,7 @@
 // "FileName" and "Assemble" on real files, with the file rules.
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -8,6 +9,7 @@
 
 #include <unistd.h>
 
+#include "frontend/lastfolder.h"
 #include "frontend/mainwindow.h"
 #include "support.h"
 
@@ -41,6 +43,11 @@ class AssembleTest : public QObject {
   private slots:
     void init();
     void fileNameDialog();
+    void openDialogStartsInLastFolder();
+    void enterPresses_data();
+    void enterPresses();
+    void dropSource_data();
+    void dropSource();
     void fileNameDerivesNames_data();
     void fileNameDerivesNames();
     void cancelFileNameKeepsState();
@@ -74,6 +81,7 @@ void AssembleTest::init() {
     writeFile(path("err.asm"), kErrSource);
     writeFile(path("good.asm"), kGoodSource);
     writeFile(path("zero.asm"), kZeroSource);
+    forgetSourceFolder();
 }
 
 void AssembleTest::fileNameDialog() {
@@ -87,6 +95,81 @@ void AssembleTest::fileNameDialog() {
     QCOMPARE(r.directory, QDir::currentPath());
     QVERIFY(r.proposedName.isEmpty());
     QVERIFY(r.defaultSuffix.isEmpty());
+}
+
+void AssembleTest::openDialogStartsInLastFolder() {
+    QVERIFY(QDir().mkpath(path("work")));
+    {
+        Window t;
+        t.choose(path("work/prog.asm"));
+    }
+    Window later;  // as in the program's next run
+    later.click("Button1");
+    QCOMPARE(later.dialogs.openRequests.size(), 1);
+    QCOMPARE(later.dialogs.openRequests[0].directory, path("work"));
+    QVERIFY(QDir(path("work")).removeRecursively());  // a folder gone: the current one again
+    later.click("Button1");
+    QCOMPARE(later.dialogs.openRequests[1].directory, QDir::currentPath());
+}
+
+void AssembleTest::enterPresses_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("openDialogs");
+    QTest::addColumn<bool>("assembled");
+    QTest::newRow("FileName") << "Button1" << 1 << false;
+    QTest::newRow("Assemble") << "Button2" << 0 << true;
+    QTest::newRow("source box") << "SrcFileEdit" << 0 << true;
+    QTest::newRow("listing box") << "LstFileEdit" << 0 << true;
+    QTest::newRow("object box") << "ObjFileEdit" << 0 << true;
+}
+
+void AssembleTest::enterPresses() {
+    QFETCH(QString, focus);
+    QFETCH(int, openDialogs);
+    QFETCH(bool, assembled);
+    Window t;
+    t.choose(path("good.asm"));
+    t.w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&t.w));
+    QWidget* target = t.w.findChild<QWidget*>(focus);
+    target->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), target);
+    QTest::keyClick(target, Qt::Key_Return);
+    QCOMPARE(t.dialogs.openRequests.size(), 1 + openDialogs);
+    QCOMPARE(QFile::exists(path("good.s19")), assembled);
+}
+
+void AssembleTest::dropSource_data() {
+    QTest::addColumn<QString>("onto");  // the widget the file is dropped on
+    QTest::addColumn<int>("files");     // how many files the drag brings
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("on the window") << "Form1" << 1 << true;
+    QTest::newRow("on the source box") << "SrcFileEdit" << 1 << true;
+    QTest::newRow("on the message area") << "Memo1" << 1 << true;
+    QTest::newRow("two files: refused") << "Form1" << 2 << false;
+}
+
+void AssembleTest::dropSource() {
+    QFETCH(QString, onto);
+    QFETCH(int, files);
+    QFETCH(bool, taken);
+    Window t;
+    t.memo()->setPlainText("old list");
+    QWidget* target = onto == "Form1" ? &t.w : t.w.findChild<QWidget*>(onto);
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(target)) target = memo->viewport();
+    QMimeData data;
+    QList<QUrl> urls = {QUrl::fromLocalFile(path("err.asm")), QUrl::fromLocalFile(path("good.asm"))};
+    data.setUrls(urls.mid(0, files));
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QCOMPARE(enter.isAccepted(), taken);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    // As FileName: the three names, filesel, and an empty message area.
+    QCOMPARE(t.src()->text(), taken ? path("err.asm") : QString());
+    QCOMPARE(t.lst()->text(), taken ? path("err.lst") : QString());
+    QCOMPARE(t.w.fileSelected(), taken);
+    QCOMPARE(t.memo()->toPlainText(), taken ? QString() : QString("old list"));
 }
 
 void AssembleTest::fileNameDerivesNames_data() {

@@ -343,6 +343,10 @@ void BatchTest::options_data() {
                                << QByteArray("orvex: unknown option -platform\n");
     QTest::newRow("lone dash") << QStringList{"good.asm", "-"} << 2 << QByteArray()
                                << QByteArray("orvex: unknown option -\n");
+    QTest::newRow("--open without a file") << QStringList{"--open"} << 2 << QByteArray()
+                                           << QByteArray("orvex: --open needs a FILE\n");
+    QTest::newRow("--open with other files") << QStringList{"--open", "good.asm", "err.asm"} << 2 << QByteArray()
+                                             << QByteArray("orvex: --open takes one file and no others\n");
 }
 
 void BatchTest::options() {
