@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "frontend/fonts.h"
 #include "frontend/mainwindow.h"
 #include "support.h"
 
@@ -25,6 +26,8 @@ class WindowTest : public QObject {
     void outerGeometry();
     void defaults();
     void fonts();
+    void fontFallback_data();
+    void fontFallback();
     void memo();
     void tabOrder();
     void captionsFit();
@@ -146,6 +149,38 @@ void WindowTest::fonts() {
         QCOMPARE(memo.family(), QStringLiteral("IPAGothic"));
         QCOMPARE(w.font().family(), QStringLiteral("IPAPGothic"));
     }
+}
+
+void WindowTest::fontFallback_data() {
+    QTest::addColumn<QString>("wanted");
+    QTest::addColumn<bool>("fixed");
+    QTest::addColumn<QStringList>("installed");
+    QTest::addColumn<QStringList>("japanese");  // fixed-pitch ones marked with a trailing *
+    QTest::addColumn<QString>("chosen");
+    const QStringList ipa = {"DejaVu Sans", "IPAGothic", "IPAPGothic"};
+    const QStringList noto = {"Noto Sans CJK JP", "Noto Sans Mono CJK JP*"};
+    QTest::newRow("IPA installed") << "IPAPGothic" << false << ipa << QStringList{"IPAGothic", "IPAPGothic"}
+                                   << "IPAPGothic";
+    QTest::newRow("IPA fixed installed") << "IPAGothic" << true << ipa << QStringList{"IPAGothic"} << "IPAGothic";
+    QTest::newRow("other CJK, proportional") << "IPAPGothic" << false << QStringList{"DejaVu Sans"} << noto
+                                             << "Noto Sans CJK JP";
+    QTest::newRow("other CJK, fixed") << "IPAGothic" << true << QStringList{"DejaVu Sans"} << noto
+                                      << "Noto Sans Mono CJK JP*";
+    QTest::newRow("only a fixed CJK face, for captions") << "IPAPGothic" << false << QStringList{}
+                                                         << QStringList{"VL Gothic*"} << "VL Gothic*";
+    QTest::newRow("only a proportional CJK face, for the message area")
+        << "IPAGothic" << true << QStringList{} << QStringList{"Takao PGothic"} << "";
+    QTest::newRow("no CJK face") << "IPAPGothic" << false << QStringList{"DejaVu Sans"} << QStringList{} << "";
+}
+
+void WindowTest::fontFallback() {
+    QFETCH(QString, wanted);
+    QFETCH(bool, fixed);
+    QFETCH(QStringList, installed);
+    QFETCH(QStringList, japanese);
+    QFETCH(QString, chosen);
+    QCOMPARE(chooseFamily(wanted, fixed, installed, japanese, [](const QString& f) { return f.endsWith('*'); }),
+             chosen);
 }
 
 void WindowTest::memo() {
