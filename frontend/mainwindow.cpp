@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 
 #include "frontend/editor.h"
 #include "frontend/errorlist.h"
@@ -309,10 +310,16 @@ void MainWindow::endFill() {
     if (pending_.isEmpty()) return;
     // Every line the program adds ends with a line end, and
     // a line the user left open is closed first.
-    QTextCursor cursor(Memo1->document());
+    // The undo stack would copy the whole list (a fifth of the time); the
+    // program's lines are not the user's typing to take back.
+    QTextDocument* doc = Memo1->document();
+    const bool undo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    QTextCursor cursor(doc);
     cursor.movePosition(QTextCursor::End);
     if (!cursor.block().text().isEmpty()) cursor.insertText(QStringLiteral("\n"));
     cursor.insertText(pending_);
+    doc->setUndoRedoEnabled(undo);
     pending_.clear();
     Memo1->moveCursor(QTextCursor::End);  // the caret follows, and the view with it
 }
