@@ -23,6 +23,7 @@
 #include "frontend/editor.h"
 #include "frontend/errorlist.h"
 #include "frontend/fonts.h"
+#include "frontend/icon.h"
 #include "frontend/lastfolder.h"
 #include "frontend/outersize.h"
 #include "platform/samefile.h"
@@ -100,6 +101,7 @@ MainWindow::MainWindow(Dialogs& dialogs, const std::vector<std::string>& params,
 void MainWindow::buildControls() {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromLatin1(kTitle));
+    setWindowIcon(programIcon());
     move(kOuter.topLeft());
     resize(kOuter.size());  // less the frame once it is known (showEvent)
     QPalette pal = palette();

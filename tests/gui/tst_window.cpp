@@ -23,6 +23,8 @@ class WindowTest : public QObject {
     void controls();
     void keepsPlacesOnResize();
     void caption();
+    void icon_data();
+    void icon();
     void outerGeometry();
     void defaults();
     void fonts();
@@ -103,6 +105,27 @@ void WindowTest::caption() {
     MainWindow w(dialogs);
     QCOMPARE(w.windowTitle(), QStringLiteral("ORVEX"));
     QCOMPARE(w.objectName(), QStringLiteral("Form1"));
+}
+
+void WindowTest::icon_data() {
+    QTest::addColumn<int>("size");
+    for (int size : {16, 24, 32, 48, 64}) QTest::addRow("%d px", size) << size;
+}
+
+void WindowTest::icon() {
+    // Drawn for each size, not scaled down: the label's yellow shows even at 16 pixels.
+    QFETCH(int, size);
+    FakeDialogs dialogs;
+    MainWindow w(dialogs);
+    QVERIFY(w.windowIcon().availableSizes().contains(QSize(size, size)));
+    const QImage image = w.windowIcon().pixmap(size, size).toImage();
+    int label = 0;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 200 && c.green() > 150 && c.blue() < 120) ++label;
+        }
+    QVERIFY2(label >= size / 2, qPrintable(QString::number(label)));
 }
 
 void WindowTest::outerGeometry() {
