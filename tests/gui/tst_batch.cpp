@@ -223,9 +223,9 @@ QProcess* BatchTest::start(const QStringList& args, Env kind) {
     env.remove("QT_QPA_PLATFORM");
     if (kind == Offscreen) env.insert("QT_QPA_PLATFORM", "offscreen");
     if (kind == StaleDisplay) {
-        if (QFile::exists("/tmp/.X11-unix/X87"))
-            qFatal("display :87 is in use; the test needs it gone");
-        env.insert("DISPLAY", ":87");
+        int n = 87;  // a display without a server
+        while (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n))) ++n;
+        env.insert("DISPLAY", QStringLiteral(":%1").arg(n));
     }
     p->setProcessEnvironment(env);
     p->setWorkingDirectory(dir_.path());
@@ -343,10 +343,11 @@ void BatchTest::options_data() {
                                << QByteArray("orvex: unknown option -platform\n");
     QTest::newRow("lone dash") << QStringList{"good.asm", "-"} << 2 << QByteArray()
                                << QByteArray("orvex: unknown option -\n");
-    QTest::newRow("--open without a file") << QStringList{"--open"} << 2 << QByteArray()
-                                           << QByteArray("orvex: --open needs a FILE\n");
-    QTest::newRow("--open with other files") << QStringList{"--open", "good.asm", "err.asm"} << 2 << QByteArray()
-                                             << QByteArray("orvex: --open takes one file and no others\n");
+    QTest::newRow("--open without a file")
+        << QStringList{"--open"} << 2 << QByteArray() << QByteArray("orvex: --open needs a FILE\n");
+    QTest::newRow("--open with other files")
+        << QStringList{"--open", "good.asm", "err.asm"} << 2 << QByteArray()
+        << QByteArray("orvex: --open takes one file and no others\n");
 }
 
 void BatchTest::options() {
