@@ -22,10 +22,12 @@ int main(int argc, char** argv) {
     const int runs = argc > 2 ? std::atoi(argv[2]) : 5;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir dir;
+    // FileName keeps the last folder in the user's settings: not this one's.
+    qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toLocal8Bit());
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
 
-    QTemporaryDir dir;
     const QString src = dir.filePath(QStringLiteral("many.asm"));
     QFile f(src);
     if (!f.open(QIODevice::WriteOnly)) return 2;
