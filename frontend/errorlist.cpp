@@ -1,6 +1,7 @@
 #include "frontend/errorlist.h"
 
 #include <QFile>
+#include <QHash>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -14,10 +15,12 @@ namespace orvex::gui {
 QByteArray errorListBytes(const QString& text, const SourceBytes& shown) {
     QByteArray out;
     out.reserve(text.size() + text.size() / 16);
+    QHash<QString, int> seen;  // how often each line came so far
     qsizetype from = 0;
     for (;;) {
         const qsizetype end = text.indexOf(u'\n', from);
-        out += shown.bytesOf(text.mid(from, end < 0 ? -1 : end - from));
+        const QString line = text.mid(from, end < 0 ? -1 : end - from);
+        out += shown.isEmpty() ? line.toUtf8() : shown.bytesOf(line, seen[line]++);
         if (end < 0) return out;
         out += "\r\n";
         from = end + 1;

@@ -57,14 +57,14 @@ QString SourceBytes::show(std::string_view bytes) {
     QString text = decodeSourceLine(bytes);
     if (ascii(bytes)) return text;
     QByteArray raw(bytes.data(), qsizetype(bytes.size()));
-    if (text.toUtf8() != raw) raw_.insert(text, raw);
+    if (text.toUtf8() != raw) raw_[text].append(raw);
     return text;
 }
 
-QByteArray SourceBytes::bytesOf(const QString& line) const {
+QByteArray SourceBytes::bytesOf(const QString& line, int nth) const {
     if (!raw_.isEmpty()) {
         auto at = raw_.constFind(line);
-        if (at != raw_.constEnd()) return *at;
+        if (at != raw_.constEnd()) return at->at(std::min<qsizetype>(nth, at->size() - 1));
     }
     return line.toUtf8();
 }

@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QString>
 
 namespace orvex::gui {
@@ -23,13 +24,16 @@ class SourceBytes {
   public:
     // Decodes `bytes` as above and remembers them under the decoded text.
     QString show(std::string_view bytes);
-    // The bytes of one shown line: those it came from, or its UTF-8 (text
-    // the user typed, or a line that was UTF-8 already).
-    QByteArray bytesOf(const QString& line) const;
+    // The bytes of the `nth` (from 0) line shown as `line`: those it came
+    // from, or its UTF-8 (text the user typed, or a line that was UTF-8
+    // already).  Two lines of different bytes may show alike (code page
+    // 932 has characters twice); they are told apart by their order.
+    QByteArray bytesOf(const QString& line, int nth = 0) const;
     void clear() { raw_.clear(); }
+    bool isEmpty() const { return raw_.isEmpty(); }
 
   private:
-    QHash<QString, QByteArray> raw_;
+    QHash<QString, QList<QByteArray>> raw_;  // in the order shown
 };
 
 }  // namespace orvex::gui

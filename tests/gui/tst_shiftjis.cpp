@@ -45,6 +45,7 @@ class ShiftJisTest : public QObject {
     void messageArea();
     void savedAsOrvexAsmWrites_data();
     void savedAsOrvexAsmWrites();
+    void linesThatLookAlike();
 
   private:
     QTemporaryDir dir_;
@@ -117,6 +118,17 @@ void ShiftJisTest::savedAsOrvexAsmWrites() {
     QTest::mouseClick(w.findChild<QPushButton*>("Button3"), Qt::LeftButton);
     QVERIFY(dialogs.boxes.isEmpty());
     QCOMPARE(readFile(path("window.err")), expected + typed.toUtf8());
+}
+
+void ShiftJisTest::linesThatLookAlike() {
+    // Code page 932 has some characters twice: NEC's EE EF and IBM's FA 40
+    // both show as the small roman one.  Each line keeps its own bytes.
+    SourceBytes shown;
+    const QString nec = shown.show("* \xee\xef"), ibm = shown.show("* \xfa\x40");
+    QCOMPARE(nec, "* ⅰ");
+    QCOMPARE(ibm, nec);
+    QCOMPARE(errorListBytes(nec + "\n" + ibm + "\n", shown),
+             QByteArray("* \xee\xef\r\n* \xfa\x40\r\n"));
 }
 
 QTEST_MAIN(ShiftJisTest)
