@@ -223,7 +223,7 @@ void MainWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (placed_) return;
     placed_ = true;
-    placeByOuterRect(this, kOuter);  // the table gives the outer size
+    placeByOuterRect(this, kOuter);  // 648 x 429 is the size with the frame
 }
 
 // ---------------------------------------------------------------- FormCreate
