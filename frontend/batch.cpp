@@ -2,13 +2,20 @@
 
 #include <cstdio>
 
+#include <sys/stat.h>
+
 #include "frontend/assembly.h"
 #include "platform/samefile.h"
 
 namespace orvex::gui {
 
 std::string batchSourceName(const std::string& param) {
-    return hasExt(param) ? param : param + ".ASM";
+    if (hasExt(param)) return param;
+    // Names are case-sensitive here, and sources are usually in lower case.
+    const std::string upper = param + ".ASM", lower = param + ".asm";
+    struct stat st;
+    if (stat(upper.c_str(), &st) != 0 && stat(lower.c_str(), &st) == 0) return lower;
+    return upper;
 }
 
 std::string batchCaption(const std::string& param) {

@@ -30,7 +30,8 @@ struct BatchResult {
     bool finished() const { return failure == nullptr; }
 };
 
-// The source name of a parameter: ".ASM" appended when it has no extension.
+// The source name of a parameter: ".ASM" appended when it has no extension,
+// or ".asm" when only NAME.asm exists.
 std::string batchSourceName(const std::string& param);
 // The caption of a parameter's box: its file name without the folder.
 std::string batchCaption(const std::string& param);

@@ -1,9 +1,10 @@
 #include "frontend/dialogs.h"
 
-#include <QAbstractPrintDialog>
+#include <QApplication>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
-#include <QPrintDialog>
 #include <QPrinter>
 
 namespace orvex::gui {
@@ -24,6 +25,9 @@ QStringList qtNameFilters(const QString& filter) {
 }
 
 namespace {
+
+// A title bar's icon, its buttons and its margins, at 96 pixels per inch.
+constexpr int kTitleBarRoom = 150;
 
 std::optional<QString> runFileDialog(QWidget* parent, const FileDialogRequest& request,
                                      QFileDialog::AcceptMode mode) {
@@ -54,15 +58,12 @@ std::optional<QString> QtDialogs::saveFile(QWidget* parent, const FileDialogRequ
     return runFileDialog(parent, request, QFileDialog::AcceptSave);
 }
 
-PrintChoice QtDialogs::print(QWidget* parent, QPrinter& printer) {
-    QPrintDialog dialog(&printer, parent);
-    // Print to file offered (and, through the printer's settings, ticked);
-    // no page range, selection or current page.
-    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize |
-                      QAbstractPrintDialog::PrintCollateCopies);
+PrintChoice QtDialogs::print(QWidget* parent, const PrintRequest& request, QPrinter& printer) {
+    PrintDialog1 dialog(request, parent);
     if (dialog.exec() != QDialog::Accepted) return PrintChoice::Cancel;
-    // Qt's "Print to File" printer stands in for a print-to-file box.
-    return printer.outputFormat() == QPrinter::PdfFormat ? PrintChoice::ToFile : PrintChoice::Print;
+    if (dialog.toFile()) return PrintChoice::ToFile;
+    printer.setPrinterName(dialog.printer());
+    return PrintChoice::Print;
 }
 
 void QtDialogs::errorBox(QWidget* parent, const QString& caption, const QString& text) {
@@ -72,6 +73,15 @@ void QtDialogs::errorBox(QWidget* parent, const QString& caption, const QString&
 
 void QtDialogs::messageBox(QWidget* parent, const QString& caption, const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, parent);
+    // Batch mode's boxes differ only in their caption (the file name): the
+    // box is made as wide as the caption in a bold title font, with room
+    // for the title bar's icon and buttons, so that no title bar cuts it.
+    QFont title = QApplication::font();
+    title.setBold(true);
+    const int wide = QFontMetrics(title).horizontalAdvance(caption) + kTitleBarRoom;
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(wide, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     box.exec();
 }
 

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "frontend/printdialog.h"
+
 class QPrinter;
 class QWidget;
 
@@ -32,9 +34,9 @@ class Dialogs {
     virtual std::optional<QString> openFile(QWidget* parent, const FileDialogRequest& request) = 0;
     // SaveDialog1: the chosen file's full name, or nothing when cancelled.
     virtual std::optional<QString> saveFile(QWidget* parent, const FileDialogRequest& request) = 0;
-    // PrintDialog1 on `printer`, which comes set to print to a file (the box
-    // ticked in advance); when the answer is Print the printer is set up.
-    virtual PrintChoice print(QWidget* parent, QPrinter& printer) = 0;
+    // PrintDialog1 as `request` sets it; when the answer is Print, `printer`
+    // is set to the chosen printer.
+    virtual PrintChoice print(QWidget* parent, const PrintRequest& request, QPrinter& printer) = 0;
     // The application's default error box: caption, critical icon, OK.
     virtual void errorBox(QWidget* parent, const QString& caption, const QString& text) = 0;
     // A message box with one OK button and no icon.
@@ -46,7 +48,7 @@ class QtDialogs : public Dialogs {
   public:
     std::optional<QString> openFile(QWidget* parent, const FileDialogRequest& request) override;
     std::optional<QString> saveFile(QWidget* parent, const FileDialogRequest& request) override;
-    PrintChoice print(QWidget* parent, QPrinter& printer) override;
+    PrintChoice print(QWidget* parent, const PrintRequest& request, QPrinter& printer) override;
     void errorBox(QWidget* parent, const QString& caption, const QString& text) override;
     void messageBox(QWidget* parent, const QString& caption, const QString& text) override;
 };

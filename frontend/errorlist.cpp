@@ -1,6 +1,7 @@
 #include "frontend/errorlist.h"
 
 #include <QFile>
+#include <QHash>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -11,10 +12,19 @@
 
 namespace orvex::gui {
 
-QByteArray errorListBytes(const QString& text) {
-    QString crlf = text;
-    crlf.replace(u'\n', QStringLiteral("\r\n"));
-    return crlf.toUtf8();
+QByteArray errorListBytes(const QString& text, const SourceBytes& shown) {
+    QByteArray out;
+    out.reserve(text.size() + text.size() / 16);
+    QHash<QString, int> seen;  // how often each line came so far
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype end = text.indexOf(u'\n', from);
+        const QString line = text.mid(from, end < 0 ? -1 : end - from);
+        out += shown.isEmpty() ? line.toUtf8() : shown.bytesOf(line, seen[line]++);
+        if (end < 0) return out;
+        out += "\r\n";
+        from = end + 1;
+    }
 }
 
 QStringList errorListLines(const QString& text) {
@@ -24,8 +34,8 @@ QStringList errorListLines(const QString& text) {
     return lines;
 }
 
-void saveErrorList(const QString& path, const QString& text) {
-    const QByteArray bytes = errorListBytes(text);
+void saveErrorList(const QString& path, const QString& text, const SourceBytes& shown) {
+    const QByteArray bytes = errorListBytes(text, shown);
     TextWriter out;
     out.open(QFile::encodeName(path).toStdString());
     out.write(std::string_view(bytes.constData(), std::size_t(bytes.size())));

@@ -5,19 +5,22 @@
 #include <QString>
 #include <QStringList>
 
+#include "frontend/sourcetext.h"
+
 class QFont;
 class QPrinter;
 
 namespace orvex::gui {
 
-// The message area's text as it is saved: line ends CR LF, UTF-8.
-QByteArray errorListBytes(const QString& text);
+// The message area's text as it is saved: line ends CR LF; each line the
+// program showed as the bytes it came from, any other text in UTF-8.
+QByteArray errorListBytes(const QString& text, const SourceBytes& shown = {});
 // The message area's lines, one entry a line: a
 // final line end does not start another line; an empty text has none.
 QStringList errorListLines(const QString& text);
 
 // Writes `text` to `path`, created or replaced.  IoError on failure.
-void saveErrorList(const QString& path, const QString& text);
+void saveErrorList(const QString& path, const QString& text, const SourceBytes& shown = {});
 
 // The printer text channel: each line below the previous from the top left
 // of the printable area, in `font` (a pixel size is taken at 96 pixels per

@@ -1,8 +1,6 @@
 // orvex: the window program.  Every parameter is a source file for batch
-// mode; without a display, batch mode runs on the console.
+// mode; when no window could be seen, batch mode runs on the console.
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -11,52 +9,46 @@
 #include <QFile>
 
 #include "frontend/batch.h"
+#include "frontend/cmdline.h"
 #include "frontend/dialogs.h"
+#include "frontend/display.h"
 #include "frontend/mainwindow.h"
 
-namespace {
-
-bool set(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr && *value != '\0';
-}
-
-// Qt can open a window: a platform is named, or an X or Wayland display is there.
-bool haveDisplay() { return set("QT_QPA_PLATFORM") || set("DISPLAY") || set("WAYLAND_DISPLAY"); }
-
-}  // namespace
-
 int main(int argc, char** argv) {
-    std::vector<std::string> params(argv + 1, argv + argc);
-    // Hidden, for frontend/screenshot.sh: open the window with FILE chosen and assembled.
-    std::string demo;
-    if (params.size() == 2 && params[0] == "--demo-screenshot") {
-        demo = params[1];
-        params.clear();
+    using namespace orvex::gui;
+    const CommandLine cl = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    switch (cl.action) {
+    case CommandLine::Help: std::fputs(helpText().c_str(), stdout); return 0;
+    case CommandLine::Version: std::fputs(versionText().c_str(), stdout); return 0;
+    case CommandLine::Usage:
+        std::fprintf(stderr, "orvex: %s\nTry 'orvex --help'.\n", cl.message.c_str());
+        return kBatchFailed;
+    case CommandLine::Run: break;
     }
 
-    if (!haveDisplay()) {
-        if (params.empty()) {
-            std::fprintf(
-                stderr,
-                "orvex: no display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset);\n"
-                "give source files for batch mode, or use orvex-asm\n");
-            return orvex::gui::kBatchFailed;
-        }
-        return orvex::gui::runHeadlessBatch(params);
+    // A box nobody can see would wait for ever: without a usable display
+    // batch mode reports on standard error instead.
+    const DisplayState display = displayState();
+    if (!cl.files.empty() && display != DisplayState::Usable) return runHeadlessBatch(cl.files);
+    if (display == DisplayState::None) {
+        std::fprintf(stderr,
+                     "orvex: no display to open the window on (DISPLAY and WAYLAND_DISPLAY are "
+                     "unset or do not answer);\n"
+                     "give source files for batch mode, or use orvex-asm\n");
+        return kBatchFailed;
     }
 
     int qtArgc = 1;  // Qt sees no parameters: each one is a source file name
     QApplication app(qtArgc, argv);
-    orvex::gui::QtDialogs dialogs;
-    orvex::gui::MainWindow window(dialogs, params);
-    const orvex::gui::BatchResult& batch = window.batchResult();
-    if (!params.empty() && batch.finished()) return batch.status;
-    if (!demo.empty()) {
-        window.chooseSource(QDir::current().absoluteFilePath(QFile::decodeName(demo.c_str())));
-        window.guarded([&] { window.Button2Click(); });
+    QtDialogs dialogs;
+    MainWindow window(dialogs, cl.files);
+    const BatchResult& batch = window.batchResult();
+    if (!cl.files.empty() && batch.finished()) return batch.status;
+    if (!cl.open.empty()) {
+        window.chooseSource(QDir::current().absoluteFilePath(QFile::decodeName(cl.open.c_str())));
+        if (cl.assembleOpen) window.guarded([&] { window.Button2Click(); });
     }
     window.show();
     const int status = app.exec();
-    return batch.status == orvex::gui::kBatchFailed ? batch.status : status;
+    return batch.status == kBatchFailed ? batch.status : status;
 }

@@ -1,6 +1,7 @@
 #include "frontend/mainwindow.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QCheckBox>
 #include <QDir>
@@ -9,15 +10,22 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
-#include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 
+#include "frontend/editor.h"
 #include "frontend/errorlist.h"
 #include "frontend/fonts.h"
+#include "frontend/icon.h"
+#include "frontend/lastfolder.h"
+#include "frontend/outersize.h"
 #include "platform/samefile.h"
 
 namespace orvex::gui {
@@ -31,20 +39,19 @@ QString fromLocal(const std::string& bytes) {
 }
 std::string toLocal(const QString& name) { return QFile::encodeName(name).toStdString(); }
 
-// A source line as text: UTF-8 when it is valid UTF-8, else one character a byte.
-QString decodeLine(std::string_view bytes) {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
-    QString text = utf8(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
-    if (utf8.hasError()) text = QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
-    return text;
-}
-
 template <class W>
 W* place(QWidget* parent, const char* name, int left, int top, int width, int height) {
     auto* w = new W(parent);
     w->setObjectName(QString::fromLatin1(name));
     w->setGeometry(left, top, width, height);
     return w;
+}
+
+// The one local file of a drag, if it brings exactly one.
+std::optional<QString> droppedFile(const QMimeData* data) {
+    const QList<QUrl> urls = data->urls();
+    if (urls.size() != 1 || !urls[0].isLocalFile()) return std::nullopt;
+    return urls[0].toLocalFile();
 }
 
 // The substitute typeface is wider than the designed one: a caption that would
@@ -94,8 +101,9 @@ MainWindow::MainWindow(Dialogs& dialogs, const std::vector<std::string>& params,
 void MainWindow::buildControls() {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromLatin1(kTitle));
+    setWindowIcon(programIcon());
     move(kOuter.topLeft());
-    resize(kOuter.size());  // corrected for the frame once it is known (showEvent)
+    resize(kOuter.size());  // less the frame once it is known (showEvent)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, pal.color(QPalette::Button));  // button face
     setPalette(pal);
@@ -153,17 +161,69 @@ void MainWindow::connectHandlers() {
     connect(Button1, &QPushButton::clicked, this, [this] { guarded([this] { Button1Click(); }); });
     connect(Button2, &QPushButton::clicked, this, [this] { guarded([this] { Button2Click(); }); });
     connect(Button3, &QPushButton::clicked, this, [this] { guarded([this] { Button3Click(); }); });
+    connect(SrcFileEdit, &QLineEdit::textChanged, this, &MainWindow::sourceNameChanged);
+    // Double-click in the message area: the source in an editor.  A file
+    // dropped on a box or the message area is a source, not text.
+    for (QWidget* w : {static_cast<QWidget*>(SrcFileEdit), static_cast<QWidget*>(LstFileEdit),
+                       static_cast<QWidget*>(ObjFileEdit), Memo1->viewport()})
+        w->installEventFilter(this);
+    // Enter presses the focused button, and in a name box "Assemble".
+    for (QPushButton* b : {Button1, Button2, Button3}) b->setAutoDefault(true);
+    for (QLineEdit* e : {SrcFileEdit, LstFileEdit, ObjFileEdit})
+        connect(e, &QLineEdit::returnPressed, Button2, &QPushButton::click);
+    setAcceptDrops(true);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (droppedFile(event->mimeData())) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    const std::optional<QString> file = droppedFile(event->mimeData());
+    if (!file) return;
+    event->acceptProposedAction();
+    chooseSource(*file);  // as if chosen with FileName
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) {
+        auto* drop = static_cast<QDropEvent*>(event);  // the base of the drag events
+        if (!droppedFile(drop->mimeData())) return false;
+        if (type == QEvent::Drop) dropEvent(drop);
+        else drop->acceptProposedAction();
+        return true;
+    }
+    if (watched != Memo1->viewport() || type != QEvent::MouseButtonDblClick)
+        return QWidget::eventFilter(watched, event);
+    const auto* click = static_cast<QMouseEvent*>(event);
+    const QString line = Memo1->cursorForPosition(click->position().toPoint()).block().text();
+    const std::optional<int> lineno = messageLineNumber(line);
+    if (!lineno || names_.src.empty()) return false;  // the usual word selection
+    const QString source = QDir::current().absoluteFilePath(fromLocal(names_.src));
+    guarded([&] { openSourceAt(source, *lineno); });
+    return true;
+}
+
+void MainWindow::sourceNameChanged(const QString& text) {
+    // Output names still derived from the old source follow the new one, so
+    // that the next run does not overwrite another program's outputs; names
+    // the user typed stay.
+    const std::string before = toLocal(srcText_);
+    srcText_ = text;
+    const std::string now = toLocal(text);
+    const std::pair<QLineEdit*, const char*> outputs[] = {{LstFileEdit, ".lst"},
+                                                          {ObjFileEdit, ".s19"}};
+    for (const auto& [edit, ext] : outputs)
+        if (edit->text() == fromLocal(changeExt(before, ext)))
+            edit->setText(fromLocal(changeExt(now, ext)));
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (placed_) return;
     placed_ = true;
-    // The table gives the outer size: take the frame off the client area.
-    const QRect frame = frameGeometry(), client = geometry();
-    const int extraW = frame.width() - client.width(), extraH = frame.height() - client.height();
-    if (extraW > 0 || extraH > 0) resize(kOuter.width() - extraW, kOuter.height() - extraH);
-    move(kOuter.topLeft());
+    placeByOuterRect(this, kOuter);  // 648 x 429 is the size with the frame
 }
 
 // ---------------------------------------------------------------- FormCreate
@@ -188,27 +248,39 @@ void MainWindow::Button1Click() {
 }
 
 void MainWindow::chooseSource(const QString& path) {
+    rememberSourceFolder(path);
     names_.src = toLocal(path);
     names_.lst = changeExt(names_.src, ".lst");
     names_.obj = changeExt(names_.src, ".s19");
     showNames();
     filesel_ = true;
-    Memo1->clear();
+    clearMessageArea();
 }
 
 void MainWindow::Button2Click() {
     if (!filesel_) return;
     takeNamesFromBoxes();
-    errcnt_ = assembly_.run(*this, names_, LstFileCB->isChecked(), ObjFileCB->isChecked(),
-                            [this] { Memo1->clear(); });
+    // The lines are gathered during the run and shown in one step at its end
+    // (also when it fails): one insertion a line kept the window frozen for
+    // seconds on long error lists.
+    filling_ = true;
+    try {
+        errcnt_ = assembly_.run(*this, names_, LstFileCB->isChecked(), ObjFileCB->isChecked(),
+                                [this] { clearMessageArea(); });
+    } catch (...) {
+        endFill();
+        throw;
+    }
+    endFill();
 }
 
 void MainWindow::Button3Click() {
+    PrintRequest request;
+    request.printers = QPrinterInfo::availablePrinterNames();
+    request.defaultPrinter = QPrinterInfo::defaultPrinterName();
+    request.toFile = true;
     QPrinter printer(QPrinter::HighResolution);
-    // Ticks "print to file" in advance: Qt's dialog selects its file printer.
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QDir::current().filePath(QStringLiteral("orvex.pdf")));
-    switch (dialogs_.print(this, printer)) {
+    switch (dialogs_.print(this, request, printer)) {
     case PrintChoice::Cancel: return;
     case PrintChoice::ToFile: saveMessageArea(); return;
     case PrintChoice::Print: printMessageArea(printer); return;
@@ -230,13 +302,33 @@ void MainWindow::showException(std::exception_ptr failure) {
 // ---------------------------------------------------------------- Host
 
 void MainWindow::appendLine(std::string_view text) {
+    pending_ += shown_.show(text);
+    pending_ += u'\n';
+    if (!filling_) endFill();
+}
+
+void MainWindow::endFill() {
+    filling_ = false;
+    if (pending_.isEmpty()) return;
     // Every line the program adds ends with a line end, and
     // a line the user left open is closed first.
-    QTextCursor cursor(Memo1->document());
+    // The undo stack would copy the whole list (a fifth of the time); the
+    // program's lines are not the user's typing to take back.
+    QTextDocument* doc = Memo1->document();
+    const bool undo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    QTextCursor cursor(doc);
     cursor.movePosition(QTextCursor::End);
     if (!cursor.block().text().isEmpty()) cursor.insertText(QStringLiteral("\n"));
-    cursor.insertText(decodeLine(text) + u'\n');
+    cursor.insertText(pending_);
+    doc->setUndoRedoEnabled(undo);
+    pending_.clear();
     Memo1->moveCursor(QTextCursor::End);  // the caret follows, and the view with it
+}
+
+void MainWindow::clearMessageArea() {
+    Memo1->clear();
+    shown_.clear();
 }
 
 bool MainWindow::listingOn() { return LstFileCB->isChecked(); }
@@ -260,7 +352,9 @@ FileDialogRequest MainWindow::openRequest() const {
     FileDialogRequest r;
     r.nameFilters = qtNameFilters(QStringLiteral("Source files (*.asm)|*.asm|All files (*.*)|*.*"));
     r.selectedFilter = 0;
-    if (startInCwd_) r.directory = QDir::currentPath();
+    // The folder of the last source chosen, in this run or an earlier one.
+    r.directory = lastSourceFolder();
+    if (r.directory.isEmpty() && startInCwd_) r.directory = QDir::currentPath();
     return r;
 }
 
@@ -271,14 +365,17 @@ FileDialogRequest MainWindow::saveRequest() const {
     r.selectedFilter = 1;
     r.proposedName = QFileInfo(fromLocal(changeExt(names_.src, ".err"))).fileName();
     r.defaultSuffix = QStringLiteral("err");
-    if (startInCwd_) r.directory = QDir::currentPath();
+    // Beside the source, where the listing and object file are.
+    const QFileInfo source(fromLocal(names_.src));
+    if (!names_.src.empty() && source.absoluteDir().exists()) r.directory = source.absolutePath();
+    else if (startInCwd_) r.directory = QDir::currentPath();
     return r;
 }
 
 void MainWindow::saveMessageArea() {
     std::optional<QString> chosen = dialogs_.saveFile(this, saveRequest());
     if (!chosen) return;
-    saveErrorList(*chosen, Memo1->toPlainText());
+    saveErrorList(*chosen, Memo1->toPlainText(), shown_);
 }
 
 void MainWindow::printMessageArea(QPrinter& printer) {

@@ -14,6 +14,7 @@
 #include "frontend/assembly.h"
 #include "frontend/batch.h"
 #include "frontend/dialogs.h"
+#include "frontend/sourcetext.h"
 
 class QCheckBox;
 class QLabel;
@@ -72,6 +73,12 @@ class MainWindow : public QWidget, public Host {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    // A double-click on an error line or its echo in the message area opens
+    // the source at that line in the user's editor.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // A source file dropped on the window is taken as FileName takes it.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     class Batch;
@@ -81,7 +88,11 @@ class MainWindow : public QWidget, public Host {
     void buildTabOrder();
     void connectHandlers();
     void formCreate(const std::vector<std::string>& params);
+    void sourceNameChanged(const QString& text);
 
+    // Shows the lines gathered by appendLine; see Button2Click.
+    void endFill();
+    void clearMessageArea();
     void showNames();
     void takeNamesFromBoxes();
     FileDialogRequest openRequest() const;
@@ -97,6 +108,10 @@ class MainWindow : public QWidget, public Host {
     int errcnt_ = 0;
     bool placed_ = false;
     BatchResult batch_;
+    SourceBytes shown_;  // the bytes behind the message area's source lines
+    QString pending_;    // lines not yet in the message area
+    bool filling_ = false;
+    QString srcText_;  // SrcFileEdit's text before its latest change
 
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;

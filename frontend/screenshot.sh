@@ -1,19 +1,38 @@
 #!/usr/bin/env bash
-# Takes docs/window.png: starts the real orvex under Xvfb with a small
-# source that has errors chosen and assembled (the hidden option
-# --demo-screenshot FILE does what "FileName" and "Assemble" do), and
-# captures the screen where the window stands (208,107, 648 x 429).
-# Needs xvfb, xauth and imagemagick (scripts/packages.txt).
+# Takes docs/window.png: starts the real orvex under Xvfb with the openbox
+# window manager (so the picture has a title bar), with a small source that
+# has errors chosen and assembled (the hidden option --demo-screenshot FILE
+# does what "FileName" and "Assemble" do), and captures the window with
+# its frame.  The source lies in /home/yuki/6809, as on a user's machine:
+# a private mount namespace (unshare) puts an empty folder over /home for
+# the run; where that is not allowed, a temporary folder is used instead.
+# Needs xvfb, xauth, openbox, x11-utils and imagemagick (scripts/packages.txt).
 #   usage: frontend/screenshot.sh [path/to/orvex] [out.png]
 set -euo pipefail
-top=$(cd "$(dirname "$0")/.." && pwd)
-orvex=$(realpath "${1:-$top/build-gui/frontend/orvex}")
+here=$(cd "$(dirname "$0")" && pwd)
+top=$(cd "$here/.." && pwd)
+orvex=$(realpath "${1:-$top/build/frontend/orvex}")
 out=$(realpath -m "${2:-$top/docs/window.png}")
 [ -x "$orvex" ] || { echo "screenshot: no program at $orvex (build with -DORVEX_GUI=ON)" >&2; exit 2; }
 mkdir -p "$(dirname "$out")"
 
-work=/tmp/orvex-demo
-rm -rf "$work" && mkdir -p "$work"
+if [ "${ORVEX_SHOT_INSIDE:-}" != 1 ]; then
+  scratch=$(mktemp -d)
+  trap 'rm -rf "$scratch"' EXIT
+  if unshare -rm true 2>/dev/null; then
+    ORVEX_SHOT_INSIDE=1 unshare -rm bash -c 'mount --bind "$1" /home && exec bash "$2" "$3" "$4"' \
+      screenshot "$scratch" "$0" "$orvex" "$out"
+  else
+    echo "screenshot: no private /home here; the source lies in a temporary folder" >&2
+    ORVEX_SHOT_INSIDE=1 ORVEX_SHOT_HOME="$scratch" bash "$0" "$orvex" "$out"
+  fi
+  exit
+fi
+
+work="${ORVEX_SHOT_HOME:-/home}/yuki/6809"
+mkdir -p "$work"
+# In Shift-JIS, as older Japanese sources are: the message area shows the
+# comment of line 13 as written.
 printf '%s\r\n' \
   '* Blink an LED on a 6821 PIA' \
   'PIA     EQU   $8000' \
@@ -27,16 +46,14 @@ printf '%s\r\n' \
   '        BRA   LOOP' \
   '        LDD   #300,Y' \
   '        TFR   A,X' \
-  '        FOO' \
-  '        END' > "$work/blink.asm"
+  '        FOO           * 未定義の命令' \
+  '        END' | iconv -f UTF-8 -t CP932 > "$work/blink.asm"
 
+# shellcheck source=frontend/xvfb_session.sh
+. "$here/xvfb_session.sh"
 cd "$work"
-export QT_QPA_PLATFORM=xcb
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
-  "$1" --demo-screenshot blink.asm & pid=$!
-  sleep 4
-  import -window root -crop 648x429+208+107 +repage "$2"
-  kill $pid
-  wait $pid 2>/dev/null || true
-' screenshot "$orvex" "$out"
-echo "screenshot: wrote $out"
+HOME=/home/yuki "$orvex" --demo-screenshot blink.asm &
+id=$(window_id ORVEX) || { echo "screenshot: no window titled ORVEX" >&2; exit 1; }
+sleep 3  # framed, sized and painted
+import -window root -crop "$(outer_geometry "$id")" +repage "$out"
+echo "screenshot: wrote $out ($(outer_geometry "$id"))"

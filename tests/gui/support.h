@@ -59,7 +59,7 @@ class FakeDialogs : public Dialogs {
     QString printTo;  // the PDF file a "Print" answer sets the printer to
     QList<FileDialogRequest> openRequests, saveRequests;
     int printDialogs = 0;
-    bool printToFileTicked = false;  // how the printer came to the last dialog
+    QList<PrintRequest> printRequests;
     QList<Box> boxes;
     std::function<void(const Box&)> onBox;  // runs while a box is "open"
 
@@ -71,9 +71,9 @@ class FakeDialogs : public Dialogs {
         saveRequests << r;
         return pop(saveAnswers);
     }
-    PrintChoice print(QWidget*, QPrinter& printer) override {
+    PrintChoice print(QWidget*, const PrintRequest& request, QPrinter& printer) override {
         ++printDialogs;
-        printToFileTicked = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
+        printRequests << request;
         PrintChoice c = printAnswers.empty() ? PrintChoice::Cancel : printAnswers.front();
         if (!printAnswers.empty()) printAnswers.pop_front();
         if (c == PrintChoice::Print) {

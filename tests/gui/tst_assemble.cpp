@@ -1,6 +1,7 @@
 // "FileName" and "Assemble" on real files, with the file rules.
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -8,6 +9,7 @@
 
 #include <unistd.h>
 
+#include "frontend/lastfolder.h"
 #include "frontend/mainwindow.h"
 #include "support.h"
 
@@ -41,6 +43,11 @@ class AssembleTest : public QObject {
   private slots:
     void init();
     void fileNameDialog();
+    void openDialogStartsInLastFolder();
+    void enterPresses_data();
+    void enterPresses();
+    void dropSource_data();
+    void dropSource();
     void fileNameDerivesNames_data();
     void fileNameDerivesNames();
     void cancelFileNameKeepsState();
@@ -48,6 +55,9 @@ class AssembleTest : public QObject {
     void assemble();
     void uncheckedOutputLeftUntouched();
     void typedNamesAreUsed();
+    void editedSourceRederives_data();
+    void editedSourceRederives();
+    void editedSourceAssembled();
     void assembleTwice();
     void assembleBeforeChoosing();
     void missingSource();
@@ -56,6 +66,7 @@ class AssembleTest : public QObject {
     void sameFileRefused_data();
     void sameFileRefused();
     void zeroDivisor();
+    void listSoFarShownWithTheError();
     void windowGoesOnAfterError();
 
   private:
@@ -70,6 +81,7 @@ void AssembleTest::init() {
     writeFile(path("err.asm"), kErrSource);
     writeFile(path("good.asm"), kGoodSource);
     writeFile(path("zero.asm"), kZeroSource);
+    forgetSourceFolder();
 }
 
 void AssembleTest::fileNameDialog() {
@@ -83,6 +95,81 @@ void AssembleTest::fileNameDialog() {
     QCOMPARE(r.directory, QDir::currentPath());
     QVERIFY(r.proposedName.isEmpty());
     QVERIFY(r.defaultSuffix.isEmpty());
+}
+
+void AssembleTest::openDialogStartsInLastFolder() {
+    QVERIFY(QDir().mkpath(path("work")));
+    {
+        Window t;
+        t.choose(path("work/prog.asm"));
+    }
+    Window later;  // as in the program's next run
+    later.click("Button1");
+    QCOMPARE(later.dialogs.openRequests.size(), 1);
+    QCOMPARE(later.dialogs.openRequests[0].directory, path("work"));
+    QVERIFY(QDir(path("work")).removeRecursively());  // a folder gone: the current one again
+    later.click("Button1");
+    QCOMPARE(later.dialogs.openRequests[1].directory, QDir::currentPath());
+}
+
+void AssembleTest::enterPresses_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("openDialogs");
+    QTest::addColumn<bool>("assembled");
+    QTest::newRow("FileName") << "Button1" << 1 << false;
+    QTest::newRow("Assemble") << "Button2" << 0 << true;
+    QTest::newRow("source box") << "SrcFileEdit" << 0 << true;
+    QTest::newRow("listing box") << "LstFileEdit" << 0 << true;
+    QTest::newRow("object box") << "ObjFileEdit" << 0 << true;
+}
+
+void AssembleTest::enterPresses() {
+    QFETCH(QString, focus);
+    QFETCH(int, openDialogs);
+    QFETCH(bool, assembled);
+    Window t;
+    t.choose(path("good.asm"));
+    t.w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&t.w));
+    QWidget* target = t.w.findChild<QWidget*>(focus);
+    target->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), target);
+    QTest::keyClick(target, Qt::Key_Return);
+    QCOMPARE(t.dialogs.openRequests.size(), 1 + openDialogs);
+    QCOMPARE(QFile::exists(path("good.s19")), assembled);
+}
+
+void AssembleTest::dropSource_data() {
+    QTest::addColumn<QString>("onto");  // the widget the file is dropped on
+    QTest::addColumn<int>("files");     // how many files the drag brings
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("on the window") << "Form1" << 1 << true;
+    QTest::newRow("on the source box") << "SrcFileEdit" << 1 << true;
+    QTest::newRow("on the message area") << "Memo1" << 1 << true;
+    QTest::newRow("two files: refused") << "Form1" << 2 << false;
+}
+
+void AssembleTest::dropSource() {
+    QFETCH(QString, onto);
+    QFETCH(int, files);
+    QFETCH(bool, taken);
+    Window t;
+    t.memo()->setPlainText("old list");
+    QWidget* target = onto == "Form1" ? &t.w : t.w.findChild<QWidget*>(onto);
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(target)) target = memo->viewport();
+    QMimeData data;
+    QList<QUrl> urls = {QUrl::fromLocalFile(path("err.asm")), QUrl::fromLocalFile(path("good.asm"))};
+    data.setUrls(urls.mid(0, files));
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QCOMPARE(enter.isAccepted(), taken);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    // As FileName: the three names, filesel, and an empty message area.
+    QCOMPARE(t.src()->text(), taken ? path("err.asm") : QString());
+    QCOMPARE(t.lst()->text(), taken ? path("err.lst") : QString());
+    QCOMPARE(t.w.fileSelected(), taken);
+    QCOMPARE(t.memo()->toPlainText(), taken ? QString() : QString("old list"));
 }
 
 void AssembleTest::fileNameDerivesNames_data() {
@@ -191,6 +278,62 @@ void AssembleTest::typedNamesAreUsed() {
     QVERIFY(!QFile::exists(path("err.lst")));
     QVERIFY(!QFile::exists(path("good.lst")));
     QCOMPARE(t.w.names().obj, path("out.hex").toStdString());
+}
+
+void AssembleTest::editedSourceRederives_data() {
+    QTest::addColumn<QString>("chosen");    // with FileName; empty: none
+    QTest::addColumn<QString>("lstTyped");  // typed before the source; empty: none
+    QTest::addColumn<QString>("objTyped");
+    QTest::addColumn<QString>("source");  // typed into the source box
+    QTest::addColumn<QString>("lst");
+    QTest::addColumn<QString>("obj");
+    QTest::newRow("derived names follow")
+        << "/a/strout.asm" << "" << "" << "/a/mul16.asm" << "/a/mul16.lst" << "/a/mul16.s19";
+    QTest::newRow("typed listing stays")
+        << "/a/strout.asm" << "/b/keep.txt" << "" << "/a/mul16.asm" << "/b/keep.txt" << "/a/mul16.s19";
+    QTest::newRow("both typed stay")
+        << "/a/strout.asm" << "/b/l" << "/b/o" << "/a/mul16.asm" << "/b/l" << "/b/o";
+    QTest::newRow("extension typed away")
+        << "/a/prog.asm" << "" << "" << "/a/prog" << "/a/prog.lst" << "/a/prog.s19";
+    QTest::newRow("japanese name")
+        << "/a/strout.asm" << "" << "" << "/a/掛け算.asm" << "/a/掛け算.lst" << "/a/掛け算.s19";
+    QTest::newRow("nothing chosen: empty boxes stay") << "" << "" << "" << "x.asm" << "" << "";
+}
+
+void AssembleTest::editedSourceRederives() {
+    QFETCH(QString, chosen);
+    QFETCH(QString, lstTyped);
+    QFETCH(QString, objTyped);
+    QFETCH(QString, source);
+    QFETCH(QString, lst);
+    QFETCH(QString, obj);
+    Window t;
+    if (!chosen.isEmpty()) t.choose(chosen);
+    if (!lstTyped.isEmpty()) t.lst()->setText(lstTyped);
+    if (!objTyped.isEmpty()) t.obj()->setText(objTyped);
+    t.src()->selectAll();
+    for (QChar c : source) {  // one character at a time, as typed (or given by an input method)
+        if (c.unicode() < 0x80) QTest::keyClick(t.src(), c.toLatin1());
+        else t.src()->insert(c);
+    }
+    QCOMPARE(t.src()->text(), source);
+    QCOMPARE(t.lst()->text(), lst);
+    QCOMPARE(t.obj()->text(), obj);
+}
+
+void AssembleTest::editedSourceAssembled() {
+    // Typing another source after choosing one must not write its code
+    // into the first one's outputs.
+    writeFile(path("first.s19"), "first's own");
+    Window t;
+    t.choose(path("first.asm"));
+    t.src()->selectAll();
+    QTest::keyClicks(t.src(), path("good.asm"));
+    t.click("Button2");
+    QVERIFY(t.dialogs.boxes.isEmpty());
+    QCOMPARE(readFile(path("good.s19")), kGoodObject);
+    QCOMPARE(readFile(path("first.s19")), QByteArray("first's own"));
+    QVERIFY(!QFile::exists(path("first.lst")));
 }
 
 void AssembleTest::assembleTwice() {
@@ -307,6 +450,19 @@ void AssembleTest::zeroDivisor() {
     QVERIFY(!t.memo()->toPlainText().contains("Total errors"));  // no total written
     QVERIFY(QFile::exists(path("zero.lst")));  // closed, keeps what was written
     QVERIFY(!readFile(path("zero.lst")).contains("Total errors"));
+}
+
+void AssembleTest::listSoFarShownWithTheError() {
+    // The lines of a run are shown at its end: a run that fails shows its
+    // list so far before the error box comes up.
+    writeFile(path("late.asm"), " ORG $100\r\n FOO\r\n LDA #4/0\r\n");
+    Window t;
+    t.choose(path("late.asm"));
+    QString memoWhileBoxOpen;
+    t.dialogs.onBox = [&](const Box&) { memoWhileBoxOpen = t.memo()->toPlainText(); };
+    t.click("Button2");
+    QCOMPARE(t.dialogs.boxes.size(), 1);
+    QCOMPARE(memoWhileBoxOpen, "Line 2:error Unknown opcode\n00002 0100               FOO\n");
 }
 
 void AssembleTest::windowGoesOnAfterError() {

@@ -27,18 +27,23 @@ class BatchTest : public QObject {
     void boxBeforeNextFile();
     void missingAmongThree();
     void failedFileRetried();
+    void defaultExtension_data();
+    void defaultExtension();
     void offscreenClean();
-    void offscreenBoxBlocks();
-    void offscreenMissingOpensWindow();
     void headless_data();
     void headless();
     void headlessNoParameters();
+    void options_data();
+    void options();
 
   private:
     QTemporaryDir dir_;
     QString path(const QString& name) const { return dir_.filePath(name); }
     std::string local(const QString& name) const { return path(name).toStdString(); }
-    QProcess* start(const QStringList& args, bool display);
+    // How the program finds the display: none at all, a DISPLAY whose server
+    // is gone, or Qt's offscreen platform.
+    enum Env { NoDisplay, StaleDisplay, Offscreen };
+    QProcess* start(const QStringList& args, Env env);
     QStringList outputs() const {
         return QDir(dir_.path()).entryList({"*.lst", "*.s19"}, QDir::Files, QDir::Name);
     }
@@ -56,17 +61,28 @@ void BatchTest::init() {
     writeFile(path("sub/prog.src"), kErrSource);
     writeFile(path("dotted."), kErrSource);
     writeFile(path("zero.asm"), kZeroSource);
+    writeFile(path("lower.asm"), kErrSource);  // for the parameter "lower"
 }
 
 void BatchTest::names_data() {
     QTest::addColumn<QString>("param");
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("no extension") << "prog" << "prog.ASM" << "prog";
-    QTest::newRow("extension kept") << "prog.asm" << "prog.asm" << "prog.asm";
-    QTest::newRow("folder") << "/work/prog.src" << "/work/prog.src" << "prog.src";
-    QTest::newRow("dot in folder only") << "rel.2/prog" << "rel.2/prog.ASM" << "prog";
-    QTest::newRow("trailing dot") << "prog." << "prog." << "prog.";
+    QTest::newRow("no extension") << "prog"
+                                  << "prog.ASM"
+                                  << "prog";
+    QTest::newRow("extension kept") << "prog.asm"
+                                    << "prog.asm"
+                                    << "prog.asm";
+    QTest::newRow("folder") << "/work/prog.src"
+                            << "/work/prog.src"
+                            << "prog.src";
+    QTest::newRow("dot in folder only") << "rel.2/prog"
+                                        << "rel.2/prog.ASM"
+                                        << "prog";
+    QTest::newRow("trailing dot") << "prog."
+                                  << "prog."
+                                  << "prog.";
 }
 
 void BatchTest::names() {
@@ -77,21 +93,49 @@ void BatchTest::names() {
     QCOMPARE(QString::fromStdString(batchCaption(param.toStdString())), caption);
 }
 
+void BatchTest::defaultExtension_data() {
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QString>("source");
+    QTest::newRow("only upper case") << QStringList{"p.ASM"} << "p.ASM";
+    QTest::newRow("only lower case") << QStringList{"p.asm"} << "p.asm";
+    QTest::newRow("both: upper case first") << QStringList{"p.ASM", "p.asm"} << "p.ASM";
+    QTest::newRow("neither: upper case, for the error") << QStringList{} << "p.ASM";
+    QTest::newRow("mixed case is not looked for") << QStringList{"p.Asm"} << "p.ASM";
+    QTest::newRow("a folder named p.asm") << QStringList{"p.asm/"} << "p.asm";
+}
+
+void BatchTest::defaultExtension() {
+    QFETCH(QStringList, present);
+    QFETCH(QString, source);
+    QVERIFY(QDir().mkpath(path("ext")));
+    for (const QString& name : present) {
+        if (name.endsWith('/'))
+            QVERIFY(QDir().mkpath(path("ext/" + name)));
+        else
+            writeFile(path("ext/" + name), kGoodSource);
+    }
+    QCOMPARE(QString::fromStdString(batchSourceName(local("ext/p"))), path("ext/" + source));
+}
+
 void BatchTest::inProcess_data() {
     QTest::addColumn<QStringList>("params");
     QTest::addColumn<int>("status");
     QTest::addColumn<QStringList>("boxes");  // "caption|text"
     QTest::addColumn<QStringList>("outputs");
-    QTest::newRow("clean") << QStringList{"good.asm"} << 0 << QStringList{} << QStringList{"good.lst", "good.s19"};
-    QTest::newRow("no extension, errors") << QStringList{"prog"} << 1 << QStringList{"prog|Total errors=2"}
-                                          << QStringList{"prog.lst", "prog.s19"};
-    QTest::newRow("no extension, clean") << QStringList{"clean"} << 0 << QStringList{}
-                                         << QStringList{"clean.lst", "clean.s19"};
-    QTest::newRow("folder") << QStringList{"sub/prog.src"} << 1 << QStringList{"prog.src|Total errors=2"}
-                            << QStringList{};
-    QTest::newRow("trailing dot") << QStringList{"dotted."} << 1 << QStringList{"dotted.|Total errors=2"}
+    QTest::newRow("clean") << QStringList{"good.asm"} << 0 << QStringList{}
+                           << QStringList{"good.lst", "good.s19"};
+    QTest::newRow("no extension, errors")
+        << QStringList{"prog"} << 1 << QStringList{"prog|Total errors=2"}
+        << QStringList{"prog.lst", "prog.s19"};
+    QTest::newRow("no extension, clean")
+        << QStringList{"clean"} << 0 << QStringList{} << QStringList{"clean.lst", "clean.s19"};
+    QTest::newRow("folder") << QStringList{"sub/prog.src"} << 1
+                            << QStringList{"prog.src|Total errors=2"} << QStringList{};
+    QTest::newRow("trailing dot") << QStringList{"dotted."} << 1
+                                  << QStringList{"dotted.|Total errors=2"}
                                   << QStringList{"dotted.lst", "dotted.s19"};
-    QTest::newRow("two files") << QStringList{"err.asm", "good.asm"} << 1 << QStringList{"err.asm|Total errors=2"}
+    QTest::newRow("two files") << QStringList{"err.asm", "good.asm"} << 1
+                               << QStringList{"err.asm|Total errors=2"}
                                << QStringList{"err.lst", "err.s19", "good.lst", "good.s19"};
 }
 
@@ -154,7 +198,8 @@ void BatchTest::missingAmongThree() {
     QVERIFY(w.findChild<QCheckBox*>("LstFileCB")->isChecked());
     QVERIFY(w.findChild<QCheckBox*>("ObjFileCB")->isChecked());
     QVERIFY(w.fileSelected());
-    QCOMPARE(w.findChild<QPlainTextEdit*>("Memo1")->toPlainText().toUtf8().replace("\n", "\r\n"), kErrMessages);
+    QCOMPARE(w.findChild<QPlainTextEdit*>("Memo1")->toPlainText().toUtf8().replace("\n", "\r\n"),
+             kErrMessages);
 }
 
 void BatchTest::failedFileRetried() {
@@ -170,13 +215,18 @@ void BatchTest::failedFileRetried() {
     QCOMPARE(readFile(path("zero.s19")), kGoodObject);
 }
 
-QProcess* BatchTest::start(const QStringList& args, bool display) {
+QProcess* BatchTest::start(const QStringList& args, Env kind) {
     auto* p = new QProcess(this);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("DISPLAY");
     env.remove("WAYLAND_DISPLAY");
     env.remove("QT_QPA_PLATFORM");
-    if (display) env.insert("QT_QPA_PLATFORM", "offscreen");
+    if (kind == Offscreen) env.insert("QT_QPA_PLATFORM", "offscreen");
+    if (kind == StaleDisplay) {
+        int n = 87;  // a display without a server
+        while (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n))) ++n;
+        env.insert("DISPLAY", QStringLiteral(":%1").arg(n));
+    }
     p->setProcessEnvironment(env);
     p->setWorkingDirectory(dir_.path());
     p->start(QStringLiteral(ORVEX_BIN), args);
@@ -185,7 +235,7 @@ QProcess* BatchTest::start(const QStringList& args, bool display) {
 }
 
 void BatchTest::offscreenClean() {
-    QProcess* p = start({"good.asm", "clean"}, true);
+    QProcess* p = start({"good.asm", "clean"}, Offscreen);
     QVERIFY(p->waitForFinished(30000));  // no box, no window: it ends by itself
     QCOMPARE(p->exitStatus(), QProcess::NormalExit);
     QCOMPARE(p->exitCode(), 0);
@@ -193,74 +243,129 @@ void BatchTest::offscreenClean() {
     QCOMPARE(readFile(path("good.s19")), kGoodObject);
 }
 
-void BatchTest::offscreenBoxBlocks() {
-    // With a display a file with errors gets a modal box, which waits for
-    // its OK: the program does not end by itself, and the file after it is
-    // not assembled meanwhile.  (The box's text is tested in-process.)
-    QProcess* p = start({"err.asm", "good.asm"}, true);
-    QVERIFY(!p->waitForFinished(2500));
-    QVERIFY(QFile::exists(path("err.s19")));
-    QVERIFY(!QFile::exists(path("good.lst")));
-    p->kill();
-    p->waitForFinished();
-}
-
-void BatchTest::offscreenMissingOpensWindow() {
-    QProcess* p = start({"good.asm", "missing"}, true);
-    QVERIFY(!p->waitForFinished(2500));  // the error box, then the window, wait for the user
-    QVERIFY(QFile::exists(path("good.s19")));
-    p->kill();
-    p->waitForFinished();
-}
-
 void BatchTest::headless_data() {
+    QTest::addColumn<int>("env");
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("stderrText");
     QTest::addColumn<QStringList>("outputs");
-    QTest::newRow("clean") << QStringList{"good.asm"} << 0 << QByteArray() << QStringList{"good.lst", "good.s19"};
-    QTest::newRow("errors") << QStringList{"err.asm"} << 1 << QByteArray("err.asm: Total errors=2\n")
+    QTest::newRow("clean") << int(NoDisplay) << QStringList{"good.asm"} << 0 << QByteArray()
+                           << QStringList{"good.lst", "good.s19"};
+    QTest::newRow("errors") << int(NoDisplay) << QStringList{"err.asm"} << 1
+                            << QByteArray("err.asm: Total errors=2\n")
                             << QStringList{"err.lst", "err.s19"};
-    QTest::newRow("no extension") << QStringList{"prog", "clean"} << 1 << QByteArray("prog: Total errors=2\n")
+    QTest::newRow("no extension") << int(NoDisplay) << QStringList{"prog", "clean"} << 1
+                                  << QByteArray("prog: Total errors=2\n")
                                   << QStringList{"clean.lst", "clean.s19", "prog.lst", "prog.s19"};
-    QTest::newRow("folder") << QStringList{"sub/prog.src"} << 1 << QByteArray("prog.src: Total errors=2\n")
-                            << QStringList{};
+    QTest::newRow("folder") << int(NoDisplay) << QStringList{"sub/prog.src"} << 1
+                            << QByteArray("prog.src: Total errors=2\n") << QStringList{};
     QTest::newRow("missing among three")
-        << QStringList{"err.asm", "missing", "good.asm"} << 2
+        << int(NoDisplay) << QStringList{"err.asm", "missing", "good.asm"} << 2
         << QByteArray("err.asm: Total errors=2\norvex: missing.ASM: No such file or directory\n")
         << QStringList{"err.lst", "err.s19"};
-    QTest::newRow("zero divisor") << QStringList{"zero.asm"} << 2 << QByteArray("orvex: Zero divisor in line 3\n")
+    QTest::newRow("zero divisor") << int(NoDisplay) << QStringList{"zero.asm"} << 2
+                                  << QByteArray("orvex: Zero divisor in line 3\n")
                                   << QStringList{"zero.lst", "zero.s19"};
-    QTest::newRow("output is the source") << QStringList{"sub/prog.lst"} << 2
-                                          << QByteArray("orvex: sub/prog.lst: the listing would replace the source file\n")
-                                          << QStringList{};
-    QTest::newRow("qt option is a file name") << QStringList{"-platform"} << 2
-                                              << QByteArray("orvex: -platform.ASM: No such file or directory\n")
-                                              << QStringList{};
+    QTest::newRow("output is the source")
+        << int(NoDisplay) << QStringList{"sub/prog.lst"} << 2
+        << QByteArray("orvex: sub/prog.lst: the listing would replace the source file\n")
+        << QStringList{};
+    QTest::newRow("lower-case source found")
+        << int(NoDisplay) << QStringList{"lower"} << 1 << QByteArray("lower: Total errors=2\n")
+        << QStringList{"lower.lst", "lower.s19"};
+    QTest::newRow("a name after -- may start with -")
+        << int(NoDisplay) << QStringList{"--", "-platform"} << 2
+        << QByteArray("orvex: -platform.ASM: No such file or directory\n") << QStringList{};
+    // Boxes nobody could see would wait for ever: these run as without a display.
+    QTest::newRow("stale DISPLAY, errors")
+        << int(StaleDisplay) << QStringList{"err.asm", "good.asm"} << 1
+        << QByteArray("err.asm: Total errors=2\n")
+        << QStringList{"err.lst", "err.s19", "good.lst", "good.s19"};
+    QTest::newRow("stale DISPLAY, missing")
+        << int(StaleDisplay) << QStringList{"good.asm", "missing"} << 2
+        << QByteArray("orvex: missing.ASM: No such file or directory\n")
+        << QStringList{"good.lst", "good.s19"};
+    QTest::newRow("offscreen, errors") << int(Offscreen) << QStringList{"err.asm", "good.asm"} << 1
+                                       << QByteArray("err.asm: Total errors=2\n")
+                                       << QStringList{"err.lst", "err.s19", "good.lst", "good.s19"};
+    QTest::newRow("offscreen, missing")
+        << int(Offscreen) << QStringList{"good.asm", "missing"} << 2
+        << QByteArray("orvex: missing.ASM: No such file or directory\n")
+        << QStringList{"good.lst", "good.s19"};
 }
 
 void BatchTest::headless() {
+    QFETCH(int, env);
     QFETCH(QStringList, args);
     QFETCH(int, status);
     QFETCH(QByteArray, stderrText);
     QFETCH(QStringList, outputs);
     if (args == QStringList{"sub/prog.lst"}) writeFile(path("sub/prog.lst"), "source");
-    QProcess* p = start(args, false);
-    QVERIFY(p->waitForFinished(30000));
+    QProcess* p = start(args, Env(env));
+    const bool ended = p->waitForFinished(15000);
+    if (!ended) p->kill();
+    QVERIFY2(ended, "still running: waiting for a box nobody sees");
     QCOMPARE(p->exitStatus(), QProcess::NormalExit);
     QCOMPARE(p->readAllStandardError(), stderrText);
     QCOMPARE(p->readAllStandardOutput(), QByteArray());
     QCOMPARE(p->exitCode(), status);
     QCOMPARE(this->outputs(), outputs);
     if (args == QStringList{"sub/prog.src"}) QCOMPARE(readFile(path("sub/prog.s19")), kErrObject);
-    if (args == QStringList{"sub/prog.lst"}) QCOMPARE(readFile(path("sub/prog.lst")), QByteArray("source"));
+    if (args == QStringList{"sub/prog.lst"})
+        QCOMPARE(readFile(path("sub/prog.lst")), QByteArray("source"));
 }
 
 void BatchTest::headlessNoParameters() {
-    QProcess* p = start({}, false);
-    QVERIFY(p->waitForFinished(30000));
-    QCOMPARE(p->exitCode(), 2);
-    QVERIFY(p->readAllStandardError().contains("no display"));
+    for (Env env : {NoDisplay, StaleDisplay}) {
+        QProcess* p = start({}, env);
+        QVERIFY(p->waitForFinished(30000));
+        QCOMPARE(p->exitStatus(), QProcess::NormalExit);  // not Qt's abort
+        QCOMPARE(p->exitCode(), 2);
+        QVERIFY(p->readAllStandardError().contains("no display"));
+    }
+}
+
+void BatchTest::options_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("stdoutHas");
+    QTest::addColumn<QByteArray>("stderrHas");
+    QTest::newRow("--help") << QStringList{"--help"} << 0 << QByteArray("Usage: orvex [FILE...]")
+                            << QByteArray();
+    QTest::newRow("--help among files")
+        << QStringList{"good.asm", "--help"} << 0 << QByteArray("Usage: orvex") << QByteArray();
+    QTest::newRow("--version") << QStringList{"--version"} << 0 << QByteArray("ver1.42")
+                               << QByteArray();
+    QTest::newRow("unknown long option")
+        << QStringList{"--verbose"} << 2 << QByteArray()
+        << QByteArray("orvex: unknown option --verbose\nTry 'orvex --help'.\n");
+    QTest::newRow("qt option") << QStringList{"-platform", "xcb"} << 2 << QByteArray()
+                               << QByteArray("orvex: unknown option -platform\n");
+    QTest::newRow("lone dash") << QStringList{"good.asm", "-"} << 2 << QByteArray()
+                               << QByteArray("orvex: unknown option -\n");
+    QTest::newRow("--open without a file")
+        << QStringList{"--open"} << 2 << QByteArray() << QByteArray("orvex: --open needs a FILE\n");
+    QTest::newRow("--open with other files")
+        << QStringList{"--open", "good.asm", "err.asm"} << 2 << QByteArray()
+        << QByteArray("orvex: --open takes one file and no others\n");
+}
+
+void BatchTest::options() {
+    // With a display the old program took each option for a file and
+    // opened its boxes and window; now none is shown and nothing is assembled.
+    QFETCH(QStringList, args);
+    QFETCH(int, status);
+    QFETCH(QByteArray, stdoutHas);
+    QFETCH(QByteArray, stderrHas);
+    QProcess* p = start(args, Offscreen);
+    const bool ended = p->waitForFinished(15000);
+    if (!ended) p->kill();
+    QVERIFY(ended);
+    QCOMPARE(p->exitCode(), status);
+    const QByteArray out = p->readAllStandardOutput(), err = p->readAllStandardError();
+    QVERIFY2(stdoutHas.isEmpty() ? out.isEmpty() : out.contains(stdoutHas), out.constData());
+    QVERIFY2(stderrHas.isEmpty() ? err.isEmpty() : err.contains(stderrHas), err.constData());
+    QCOMPARE(outputs(), QStringList());
 }
 
 QTEST_MAIN(BatchTest)

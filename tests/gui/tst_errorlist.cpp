@@ -1,6 +1,7 @@
 // "Error Print": the print dialog, saving to .err, printing.
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextCursor>
@@ -78,7 +79,10 @@ void ErrorListTest::printDialogPreset() {
     Window t;
     t.click("Button3");
     QCOMPARE(t.dialogs.printDialogs, 1);
-    QVERIFY(t.dialogs.printToFileTicked);
+    const PrintRequest& r = t.dialogs.printRequests[0];
+    QVERIFY(r.toFile);  // ticked in advance
+    QCOMPARE(r.printers, QPrinterInfo::availablePrinterNames());
+    QCOMPARE(r.defaultPrinter, QPrinterInfo::defaultPrinterName());
     QVERIFY(t.dialogs.saveRequests.isEmpty());  // cancelled: no save dialog
 }
 
@@ -94,15 +98,20 @@ void ErrorListTest::cancelPrintDialog() {
 void ErrorListTest::saveDialogRequest_data() {
     QTest::addColumn<QString>("source");  // empty: no file chosen
     QTest::addColumn<QString>("proposed");
-    QTest::newRow("none chosen") << "" << ".err";
-    QTest::newRow("asm") << "/a/b/prog.asm" << "prog.err";
-    QTest::newRow("no extension") << "/a/b/prog" << "prog.err";
-    QTest::newRow("dot in folder") << "/rel.2/prog" << "prog.err";
+    QTest::addColumn<QString>("directory");  // @: the test's folder; empty: the current folder
+    QTest::newRow("none chosen") << "" << ".err" << "";
+    QTest::newRow("asm, folder gone") << "/a/b/prog.asm" << "prog.err" << "";
+    QTest::newRow("no extension") << "/a/b/prog" << "prog.err" << "";
+    QTest::newRow("dot in folder") << "/rel.2/prog" << "prog.err" << "";
+    QTest::newRow("beside the source") << "@/prog.asm" << "prog.err" << "@";
 }
 
 void ErrorListTest::saveDialogRequest() {
     QFETCH(QString, source);
     QFETCH(QString, proposed);
+    QFETCH(QString, directory);
+    source.replace("@", dir_.path());
+    directory = directory.isEmpty() ? QDir::currentPath() : directory.replace("@", dir_.path());
     Window t;
     if (!source.isEmpty()) {
         t.dialogs.openAnswers.push_back(source);
@@ -117,7 +126,7 @@ void ErrorListTest::saveDialogRequest() {
     QCOMPARE(r.defaultSuffix, QStringLiteral("err"));
     QCOMPARE(r.nameFilters, QStringList({"ERR files (*.err)", "All files (*)"}));
     QCOMPARE(r.selectedFilter, 1);
-    QCOMPARE(r.directory, QDir::currentPath());
+    QCOMPARE(r.directory, directory);
 }
 
 void ErrorListTest::save_data() {

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "frontend/fonts.h"
 #include "frontend/mainwindow.h"
 #include "support.h"
 
@@ -22,9 +23,13 @@ class WindowTest : public QObject {
     void controls();
     void keepsPlacesOnResize();
     void caption();
+    void icon_data();
+    void icon();
     void outerGeometry();
     void defaults();
     void fonts();
+    void fontFallback_data();
+    void fontFallback();
     void memo();
     void tabOrder();
     void captionsFit();
@@ -102,6 +107,27 @@ void WindowTest::caption() {
     QCOMPARE(w.objectName(), QStringLiteral("Form1"));
 }
 
+void WindowTest::icon_data() {
+    QTest::addColumn<int>("size");
+    for (int size : {16, 24, 32, 48, 64}) QTest::addRow("%d px", size) << size;
+}
+
+void WindowTest::icon() {
+    // Drawn for each size, not scaled down: the label's yellow shows even at 16 pixels.
+    QFETCH(int, size);
+    FakeDialogs dialogs;
+    MainWindow w(dialogs);
+    QVERIFY(w.windowIcon().availableSizes().contains(QSize(size, size)));
+    const QImage image = w.windowIcon().pixmap(size, size).toImage();
+    int label = 0;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 200 && c.green() > 150 && c.blue() < 120) ++label;
+        }
+    QVERIFY2(label >= size / 2, qPrintable(QString::number(label)));
+}
+
 void WindowTest::outerGeometry() {
     FakeDialogs dialogs;
     MainWindow w(dialogs);
@@ -146,6 +172,38 @@ void WindowTest::fonts() {
         QCOMPARE(memo.family(), QStringLiteral("IPAGothic"));
         QCOMPARE(w.font().family(), QStringLiteral("IPAPGothic"));
     }
+}
+
+void WindowTest::fontFallback_data() {
+    QTest::addColumn<QString>("wanted");
+    QTest::addColumn<bool>("fixed");
+    QTest::addColumn<QStringList>("installed");
+    QTest::addColumn<QStringList>("japanese");  // fixed-pitch ones marked with a trailing *
+    QTest::addColumn<QString>("chosen");
+    const QStringList ipa = {"DejaVu Sans", "IPAGothic", "IPAPGothic"};
+    const QStringList noto = {"Noto Sans CJK JP", "Noto Sans Mono CJK JP*"};
+    QTest::newRow("IPA installed") << "IPAPGothic" << false << ipa << QStringList{"IPAGothic", "IPAPGothic"}
+                                   << "IPAPGothic";
+    QTest::newRow("IPA fixed installed") << "IPAGothic" << true << ipa << QStringList{"IPAGothic"} << "IPAGothic";
+    QTest::newRow("other CJK, proportional") << "IPAPGothic" << false << QStringList{"DejaVu Sans"} << noto
+                                             << "Noto Sans CJK JP";
+    QTest::newRow("other CJK, fixed") << "IPAGothic" << true << QStringList{"DejaVu Sans"} << noto
+                                      << "Noto Sans Mono CJK JP*";
+    QTest::newRow("only a fixed CJK face, for captions") << "IPAPGothic" << false << QStringList{}
+                                                         << QStringList{"VL Gothic*"} << "VL Gothic*";
+    QTest::newRow("only a proportional CJK face, for the message area")
+        << "IPAGothic" << true << QStringList{} << QStringList{"Takao PGothic"} << "";
+    QTest::newRow("no CJK face") << "IPAPGothic" << false << QStringList{"DejaVu Sans"} << QStringList{} << "";
+}
+
+void WindowTest::fontFallback() {
+    QFETCH(QString, wanted);
+    QFETCH(bool, fixed);
+    QFETCH(QStringList, installed);
+    QFETCH(QStringList, japanese);
+    QFETCH(QString, chosen);
+    QCOMPARE(chooseFamily(wanted, fixed, installed, japanese, [](const QString& f) { return f.endsWith('*'); }),
+             chosen);
 }
 
 void WindowTest::memo() {

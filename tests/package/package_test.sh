@@ -53,9 +53,12 @@ for f in /usr/bin/orvex /usr/bin/orvex-asm \
          /usr/share/man/man1/orvex-asm.1.gz /usr/share/man/man1/orvex.1.gz \
          /usr/share/applications/orvex.desktop /usr/share/icons/hicolor/scalable/apps/orvex.svg \
          /usr/share/doc/orvex/copyright /usr/share/doc/orvex/changelog.gz \
-         /usr/share/doc/orvex/README.md /usr/share/doc/orvex/window.md; do
+         /usr/share/doc/orvex/README.md /usr/share/doc/orvex/window.md \
+         /usr/share/doc/orvex/extended.md /usr/share/mime/packages/orvex.xml; do
   grep -qx -- "$f" "$work/files" && pass "holds $f" || fail "lacks $f"
 done
+# Man pages only gzipped, each once.
+if grep -q '/man1/.*\.1$' "$work/files"; then fail "an uncompressed man page"; else pass "man pages gzipped"; fi
 if grep -v -e '^/usr/' -e '^/$' "$work/files" | grep -q .; then
   fail "files outside /usr: $(grep -v '^/usr/' "$work/files" | tr '\n' ' ')"
 else

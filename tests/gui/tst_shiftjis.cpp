@@ -1,0 +1,135 @@
+// Sources in Shift-JIS: the message area shows their lines as written, and
+// the saved error list carries their own bytes, as orvex-asm -e writes them.
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <QtTest>
+
+#include "frontend/errorlist.h"
+#include "frontend/mainwindow.h"
+#include "frontend/sourcetext.h"
+#include "support.h"
+
+using namespace orvex::gui;
+using namespace orvex::gui::test;
+
+namespace {
+
+// Shift-JIS: テスト, ソース表示 (ソ and 表 end in the byte 5C, "\"), the NEC
+// circled one ① of code page 932, and half-width ｱｲ.
+const QByteArray kTest = "\x83\x65\x83\x58\x83\x67";
+const QByteArray kSourceShow = "\x83\x5c\x81\x5b\x83\x58\x95\x5c\x8e\xa6";
+const QByteArray kCircledOne = "\x87\x40";
+const QByteArray kHalfWidth = "\xb1\xb2";
+
+// Every faulty line carries Japanese text in its comment, one in UTF-8.
+const QByteArray kSjisSource = "* " + kTest + "\r\n" +                        //
+                               "        ORG $1000\r\n" +                      //
+                               "        FOO     * " + kSourceShow + "\r\n" +  //
+                               "        LDA UNDEF " + kCircledOne + "\r\n" +  //
+                               "        LDB NOWHERE " + kHalfWidth + "\r\n" +
+                               "        BAR     * \xe7\xa2\xba\xe8\xaa\x8d\r\n" +  // 確認 in UTF-8
+                               "        END\r\n";
+
+}  // namespace
+
+class ShiftJisTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void decode_data();
+    void decode();
+    void messageArea();
+    void savedAsOrvexAsmWrites_data();
+    void savedAsOrvexAsmWrites();
+    void linesThatLookAlike();
+
+  private:
+    QTemporaryDir dir_;
+    QString path(const QString& name) const { return dir_.filePath(name); }
+};
+
+void ShiftJisTest::decode_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("ascii") << QByteArray("  LDA #5") << "  LDA #5";
+    QTest::newRow("utf-8") << QByteArray("* \xe3\x83\x86\xe3\x82\xb9\xe3\x83\x88") << "* テスト";
+    QTest::newRow("shift-jis") << "* " + kTest << "* テスト";
+    QTest::newRow("shift-jis, 5C as second byte") << kSourceShow << "ソース表示";
+    QTest::newRow("code page 932 only") << kCircledOne << "①";
+    QTest::newRow("half-width katakana") << kHalfWidth << "ｱｲ";
+    QTest::newRow("line cut inside a character") << "* " + kTest.left(5) << "* テス\uFFFD";
+    QTest::newRow("neither: one character a byte") << QByteArray("* caf\xe9") << "* café";
+    QTest::newRow("invalid second byte") << QByteArray("\x83\x20x") << "\u0083 x";
+}
+
+void ShiftJisTest::decode() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QCOMPARE(decodeSourceLine(std::string_view(bytes.constData(), bytes.size())), text);
+}
+
+void ShiftJisTest::messageArea() {
+    writeFile(path("sjis.asm"), kSjisSource);
+    FakeDialogs dialogs;
+    MainWindow w(dialogs);
+    w.chooseSource(path("sjis.asm"));
+    w.Button2Click();
+    const QStringList lines = w.findChild<QPlainTextEdit*>("Memo1")->toPlainText().split('\n');
+    QCOMPARE(lines.size(), 10);  // four errors, each with its echo, the total, the last line end
+    QCOMPARE(lines[1], "00003 1000                      FOO     * ソース表示");
+    QVERIFY2(lines[3].endsWith("LDA UNDEF ①"), qPrintable(lines[3]));
+    QVERIFY2(lines[5].endsWith("LDB NOWHERE ｱｲ"), qPrintable(lines[5]));
+    QVERIFY2(lines[7].endsWith("BAR     * 確認"), qPrintable(lines[7]));
+    QCOMPARE(lines[8], "Total errors=4");
+}
+
+void ShiftJisTest::savedAsOrvexAsmWrites_data() {
+    QTest::addColumn<QString>("typed");  // typed at the end of the message area
+    QTest::newRow("as assembled") << "";
+    QTest::newRow("with a typed note") << "確認済み";
+}
+
+void ShiftJisTest::savedAsOrvexAsmWrites() {
+    QFETCH(QString, typed);
+    writeFile(path("sjis.asm"), kSjisSource);
+    QProcess cli;
+    cli.setWorkingDirectory(dir_.path());
+    cli.start(QStringLiteral(ORVEX_ASM),
+              {"-q", "--no-listing", "--no-object", "-e", "cli.err", "sjis.asm"});
+    QVERIFY(cli.waitForFinished(30000));
+    QCOMPARE(cli.exitCode(), 1);
+    const QByteArray expected = readFile(path("cli.err"));
+    QVERIFY(expected.contains(kSourceShow) && expected.contains(kCircledOne));
+
+    FakeDialogs dialogs;
+    MainWindow w(dialogs);
+    dialogs.openAnswers.push_back(path("sjis.asm"));
+    QTest::mouseClick(w.findChild<QPushButton*>("Button1"), Qt::LeftButton);
+    QTest::mouseClick(w.findChild<QPushButton*>("Button2"), Qt::LeftButton);
+    auto* memo = w.findChild<QPlainTextEdit*>("Memo1");
+    memo->moveCursor(QTextCursor::End);
+    memo->insertPlainText(typed);
+    dialogs.printAnswers.push_back(PrintChoice::ToFile);
+    dialogs.saveAnswers.push_back(path("window.err"));
+    QTest::mouseClick(w.findChild<QPushButton*>("Button3"), Qt::LeftButton);
+    QVERIFY(dialogs.boxes.isEmpty());
+    QCOMPARE(readFile(path("window.err")), expected + typed.toUtf8());
+}
+
+void ShiftJisTest::linesThatLookAlike() {
+    // Code page 932 has some characters twice: NEC's EE EF and IBM's FA 40
+    // both show as the small roman one.  Each line keeps its own bytes.
+    SourceBytes shown;
+    const QString nec = shown.show("* \xee\xef"), ibm = shown.show("* \xfa\x40");
+    QCOMPARE(nec, "* ⅰ");
+    QCOMPARE(ibm, nec);
+    QCOMPARE(errorListBytes(nec + "\n" + ibm + "\n", shown),
+             QByteArray("* \xee\xef\r\n* \xfa\x40\r\n"));
+}
+
+QTEST_MAIN(ShiftJisTest)
+#include "tst_shiftjis.moc"
