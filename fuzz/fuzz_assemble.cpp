@@ -2,15 +2,26 @@
 // the object file on, in the default dialect and in the extended syntax with
 // and without operator precedence, and traps when an output, the pass
 // agreement or the warnings break one of the assembler's invariants.
+//
+// An input may carry a set of files for INCLUDE and -D names: a line
+// "#FILE name" starts the file `name` (the lines before the first such line
+// are the main source, itself reachable as main.asm), and a line
+// "#DEFINE NAME" or "#DEFINE NAME=VALUE" defines NAME before the first line,
+// as orvex-asm -D does.  Both kinds of line are taken out of the text.
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
 
 #include "engine/engine.h"
+#include "output/formats.h"
+#include "output/memoryimage.h"
+#include "output/srecordreader.h"
 #include "platform/textfile.h"
+#include "source/files.h"
 
 using namespace orvex;
 
@@ -99,16 +110,35 @@ bool mayBeRun(std::string_view source, const std::vector<uint8_t>& bytes) {
 
 struct Listing {
     std::vector<ListedLine> lines;          // lines that show bytes, in order
-    std::vector<std::string_view> sources;  // the source text of every line, by number - 1
+    std::vector<std::string_view> sources;  // the source text of every listed line, in run order
+    std::vector<uint64_t> numbers;          // the line number each of them shows
     std::string_view total;                 // the "Total errors=" line
 };
 
+// The main source and the files it may include, by name.
+struct Program {
+    std::string main;
+    std::map<std::string, std::string> files;  // also holds the main source
+    std::vector<Predefined> defines;
+};
+
+constexpr const char* kMainName = "main.asm";
+
 // Checks the listing's form: every source line numbered in order, hex fields
-// of pairs, continuation lines at the addresses that follow.  `runs` allows
-// the extended syntax's long FILL/ZMB runs.
-Listing checkListing(std::string_view listing, uint64_t lines, bool runs) {
+// of pairs, continuation lines at the addresses that follow.  `extended`
+// allows the extended syntax's long FILL/ZMB runs and its source layer: an
+// included file's lines carry their own numbers from 1 and end with
+// "* end of NAME" once all of them are listed; expansion lines ("+", or "-"
+// in a false block) carry the number of the line that called the macro;
+// false-block lines ("-") follow their file's numbering.  Without the
+// extended syntax the numbers run 1, 2, 3 ... over the main source alone.
+Listing checkListing(std::string_view listing, const Program& program, bool extended) {
     Listing out;
-    uint64_t expected = 1;
+    struct Frame {
+        uint64_t last = 0;       // the last number listed in this file
+        bool expanding = false;  // the last line listed was an expansion line
+    };
+    std::vector<Frame> frames(1);
     std::size_t lineBytes = 0;
     uint16_t lineAddr = 0;
     int continuations = 0;
@@ -123,17 +153,30 @@ Listing checkListing(std::string_view listing, uint64_t lines, bool runs) {
         if (symbolTable) continue;
         std::size_t digits = 0;
         while (digits < l.size() && isDigit(l[digits])) ++digits;
-        if (digits >= 5 && digits < l.size() && l[digits] == ' ') {
-            // First listing line of a source line: numbered 1, 2, 3 ... in order.
+        char mark = digits < l.size() ? l[digits] : '\0';
+        if (digits >= 5 && (mark == ' ' || (extended && (mark == '+' || mark == '-')))) {
+            // First listing line of a source line.
             uint64_t number = 0;
             for (std::size_t i = 0; i < digits; ++i) number = number * 10 + uint64_t(l[i] - '0');
-            require(number == expected);
             require(digits == 5 || l[0] != '0');
-            ++expected;
+            Frame& top = frames.back();
+            if (mark == '+' || (mark == '-' && number == top.last && top.expanding)) {
+                // A line of an expansion: the calling line is listed before it.
+                require(number == top.last && number > 0);
+                top.expanding = true;
+            } else if (number == top.last + 1) {
+                top.last = number;
+                top.expanding = false;
+            } else {
+                // The first line of an included file.
+                require(extended && number == 1);
+                frames.push_back(Frame{1, false});
+            }
             lineBytes = 0;
             continuations = 0;
             require(l.size() >= digits + 19);
             out.sources.push_back(l.substr(digits + 19));
+            out.numbers.push_back(number);
             if (hexDigit(l[digits + 1]) >= 0) {  // source form: address and hex field
                 require(l[digits + 5] == ' ');
                 lineAddr = uint16_t(hexByte(l, digits + 1) << 8 | hexByte(l, digits + 3));
@@ -142,14 +185,28 @@ Listing checkListing(std::string_view listing, uint64_t lines, bool runs) {
                 lineBytes = bytes.size();
                 require(l[digits + 18] == ' ');
                 if (!bytes.empty()) {
-                    bool run = runs && mayBeRun(out.sources.back(), bytes);
+                    bool run = extended && mayBeRun(out.sources.back(), bytes);
                     out.lines.push_back(ListedLine{lineAddr, std::move(bytes), run});
                 }
+            } else {
+                // No address: spaces up to the source text (an EQU or SET
+                // shows its value in the address field's place).
+                require(mark != '-' || l.substr(digits + 1, 18) == std::string(18, ' '));
             }
+        } else if (extended && l.substr(0, 15) == "      * end of ") {
+            // An included file has ended: all its lines are listed.
+            auto file = program.files.find(std::string(l.substr(15)));
+            require(file != program.files.end());
+            uint64_t count = sourceLines(file->second);
+            if (count > 0) {
+                require(frames.size() > 1 && frames.back().last == count);
+                frames.pop_back();
+            }
+            lineBytes = 0;
         } else if (l.substr(0, 6) == "      ") {
             // Continuation: the next group of up to 6 bytes of the same line,
             // at the address that follows the bytes before it.
-            require(expected > 1 && lineBytes > 0 && lineBytes % 6 == 0);
+            require(!out.sources.empty() && lineBytes > 0 && lineBytes % 6 == 0);
             require(l.size() == 23 && l[10] == ' ');
             uint16_t addr = uint16_t(hexByte(l, 6) << 8 | hexByte(l, 8));
             require(addr == uint16_t(lineAddr + lineBytes));
@@ -165,7 +222,8 @@ Listing checkListing(std::string_view listing, uint64_t lines, bool runs) {
         }
     }
     require(!out.total.empty());
-    require(expected - 1 == lines);
+    // Every line of the main source is listed, and every included file ended.
+    require(frames.size() == 1 && frames[0].last == sourceLines(program.main));
     return out;
 }
 
@@ -240,6 +298,97 @@ bool matches(const std::vector<ListedLine>& lines, std::size_t line,
     }
 }
 
+// The memory the S-records load, applied in order as a loader would.
+struct Memory {
+    std::vector<uint8_t> bytes = std::vector<uint8_t>(0x10000);
+    std::vector<bool> written = std::vector<bool>(0x10000);
+    void put(uint32_t addr, uint8_t b) {
+        bytes[addr & 0xFFFF] = b;
+        written[addr & 0xFFFF] = true;
+    }
+    bool operator==(const Memory&) const = default;
+};
+
+Memory loadSrecords(std::string_view object) {
+    Memory m;
+    for (std::string_view r : splitCrLf(object)) {
+        if (r.substr(0, 2) == "S9") break;
+        uint32_t addr = uint32_t(hexByte(r, 4) << 8 | hexByte(r, 6));
+        for (std::size_t at = 8; at + 2 < r.size(); at += 2) m.put(addr++, uint8_t(hexByte(r, at)));
+    }
+    return m;
+}
+
+std::string writeWith(const MemoryImage& image, void (*write)(const MemoryImage&, TextWriter&)) {
+    std::string out;
+    TextWriter w;
+    w.openMemory(&out);
+    write(image, w);
+    w.close();
+    return out;
+}
+
+// Every other object format, read back, loads the same memory as the S-records.
+void checkOtherFormats(std::string_view object) {
+    const Memory expected = loadSrecords(object);
+    MemoryImage image;
+    SrecordReader reader(image);
+    reader.put(object);
+    for (uint32_t a = 0; a < 0x10000; ++a) {
+        require(image.written(uint16_t(a)) == expected.written[a]);
+        require(!expected.written[a] || image.at(uint16_t(a)) == expected.bytes[a]);
+    }
+
+    for (uint8_t fill : {uint8_t(0x00), uint8_t(0xFF)}) {
+        std::string bin;
+        TextWriter w;
+        w.openMemory(&bin);
+        writeBinary(image, fill, w);
+        w.close();
+        require(bin.size() == image.span());
+        for (std::size_t i = 0; i < bin.size(); ++i) {
+            uint32_t a = image.lowest() + i;
+            require(uint8_t(bin[i]) == (expected.written[a] ? expected.bytes[a] : fill));
+        }
+    }
+
+    std::string decb = writeWith(
+        image, [](const MemoryImage& i, TextWriter& w) { writeDecb(i, std::nullopt, w); });
+    Memory fromDecb;
+    std::size_t at = 0;
+    auto byte = [&](std::size_t k) { return uint8_t(decb.at(k)); };
+    while (byte(at) == 0x00) {
+        std::size_t len = byte(at + 1) << 8 | byte(at + 2);
+        uint32_t addr = uint32_t(byte(at + 3) << 8 | byte(at + 4));
+        require(len > 0);
+        for (std::size_t k = 0; k < len; ++k) fromDecb.put(addr + uint32_t(k), byte(at + 5 + k));
+        at += 5 + len;
+    }
+    require(decb.size() == at + 5 && byte(at) == 0xFF && byte(at + 1) == 0 && byte(at + 2) == 0);
+    require(fromDecb == expected);
+
+    std::string hex = writeWith(
+        image, [](const MemoryImage& i, TextWriter& w) { writeIntelHex(i, std::nullopt, w); });
+    Memory fromHex;
+    std::vector<std::string_view> records = splitCrLf(hex);
+    require(!records.empty() && records.back() == ":00000001FF");
+    records.pop_back();
+    for (std::string_view r : records) {
+        require(r.size() >= 11 && r[0] == ':' && r.size() % 2 == 1);
+        int count = hexByte(r, 1);
+        require(count >= 1 && count <= 32 && std::size_t(count) * 2 + 11 == r.size());
+        require(hexByte(r, 7) == 0);
+        int sum = 0;
+        for (std::size_t k = 1; k < r.size(); k += 2) sum += hexByte(r, k);
+        require(sum % 256 == 0);
+        uint32_t addr = uint32_t(hexByte(r, 3) << 8 | hexByte(r, 5));
+        require(addr + uint32_t(count) <= 0x10000);
+        for (int k = 0; k < count; ++k)
+            fromHex.put(addr + uint32_t(k), uint8_t(hexByte(r, 9 + 2 * k)));
+    }
+    require(fromHex == expected);
+}
+
 class SilentHost : public Host {
   public:
     bool forwardOrRedefined = false;
@@ -254,14 +403,19 @@ class SilentHost : public Host {
     bool objectOn() override { return true; }
 };
 
-// Assembles `text` starting in `start` and checks the outputs.
-void run(std::string_view text, const Dialect& start) {
+// Assembles the program starting in `start` and checks the outputs.
+void run(const Program& program, const Dialect& start) {
     SilentHost host;
     Engine engine(host);
     engine.checkSizes = true;
     engine.startDialect = start;
+    MemoryFiles files;
+    files.files = program.files;
+    engine.files = &files;
+    engine.srcname = kMainName;
+    engine.predefined = program.defines;
     TextReader src;
-    src.openMemory(text);
+    src.openMemory(program.main);
     std::string listing, object;
     TextWriter lst, obj;
     lst.openMemory(&listing);
@@ -283,8 +437,7 @@ void run(std::string_view text, const Dialect& start) {
     // outgrow the listing.
     require(engine.usedExtended || !start.extended());
     require(engine.usedExtended || !engine.hasStart);
-    uint64_t lines = sourceLines(text);
-    Listing listed = checkListing(listing, lines, engine.usedExtended);
+    Listing listed = checkListing(listing, program, engine.usedExtended);
     // The listing and the message area end with the same count of errors.
     require(listed.total == host.last);
     require(listed.total == "Total errors=" + std::to_string(engine.errcnt));
@@ -293,13 +446,80 @@ void run(std::string_view text, const Dialect& start) {
     std::vector<Placed> placed = checkObject(object, engine);
     std::unordered_set<uint64_t> failed;
     require(matches(listed.lines, 0, placed, 0, failed));
-    // Warnings: of existing lines, in line order, each with its line's text.
+    checkOtherFormats(object);
+    // Warnings: of listed lines, in run order, each with its line's text
+    // and number.
     uint32_t previous = 1;
     for (const Warning& w : engine.warnings) {
-        require(w.line >= previous && w.line <= lines && !w.text.empty());
+        require(w.line >= previous && w.line <= listed.sources.size() && !w.text.empty());
         require(w.source == listed.sources[w.line - 1]);
+        require(w.origin.line == listed.numbers[w.line - 1]);
         previous = w.line;
     }
+}
+
+// A -D name as orvex-asm takes it: a letter, "_" or "." first, then
+// letters, digits, "_" and "."; a value in decimal or $hex of 16 bits.
+bool parseDefine(std::string_view text, Predefined& out) {
+    std::size_t eq = text.find('=');
+    std::string_view name = text.substr(0, eq);
+    if (name.empty() || isDigit(name[0])) return false;
+    for (char c : name)
+        if (!(isDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' ||
+              c == '.'))
+            return false;
+    out.name = std::string(name);
+    out.value = 1;
+    if (eq == std::string_view::npos) return true;
+    std::string_view v = text.substr(eq + 1);
+    int base = 10;
+    if (!v.empty() && v[0] == '$') base = 16, v.remove_prefix(1);
+    if (v.empty() || v.size() > 5) return false;
+    uint32_t n = 0;
+    for (char c : v) {
+        int d = hexDigit(c >= 'a' && c <= 'f' ? char(c - 32) : c);
+        if (d < 0 || d >= base) return false;
+        n = n * uint32_t(base) + uint32_t(d);
+    }
+    if (n > 0xFFFF) return false;
+    out.value = uint16_t(n);
+    return true;
+}
+
+// Splits an input into the main source, its files and its -D names.  Lines
+// end as the reader ends them (CR, LF, CR LF); the text of each file keeps
+// its own line ends.
+Program split(std::string_view text) {
+    Program program;
+    std::string* into = &program.main;
+    while (!text.empty()) {
+        std::size_t end = 0;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+        std::string_view content = text.substr(0, end);
+        if (end < text.size())
+            end += text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1;
+        std::string_view whole = text.substr(0, end);
+        text.remove_prefix(end);
+        if (content.substr(0, 6) == "#FILE ") {
+            std::string_view name = content.substr(6);
+            std::size_t stop = 0;
+            while (stop < name.size() && name[stop] > ' ' && name[stop] < 0x7f) ++stop;
+            if (stop > 0) {
+                std::string key(name.substr(0, stop));
+                into = key == kMainName ? &program.main : &program.files[key];
+                continue;
+            }
+        } else if (content.substr(0, 8) == "#DEFINE ") {
+            Predefined d;
+            if (program.defines.size() < 8 && parseDefine(content.substr(8), d)) {
+                program.defines.push_back(std::move(d));
+                continue;
+            }
+        }
+        into->append(whole);
+    }
+    program.files[kMainName] = program.main;
+    return program;
 }
 
 }  // namespace
@@ -307,9 +527,9 @@ void run(std::string_view text, const Dialect& start) {
 // Every input is assembled in the default dialect, the extended syntax and
 // the extended syntax with operator precedence.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    std::string_view text(reinterpret_cast<const char*>(data), size);
-    run(text, Dialect::standard());
-    run(text, Dialect::extendedSyntax(false));
-    run(text, Dialect::extendedSyntax(true));
+    Program program = split(std::string_view(reinterpret_cast<const char*>(data), size));
+    run(program, Dialect::standard());
+    run(program, Dialect::extendedSyntax(false));
+    run(program, Dialect::extendedSyntax(true));
     return 0;
 }

@@ -1,0 +1,9 @@
+ OPT EXTENDED
+ INCLUDE d.inc
+ FCB 9
+#FILE d.inc
+ FCB 1
+ INCLUDE e.inc
+#FILE e.inc
+ INCLUDE d.inc
+ FCB 2

@@ -1,0 +1,43 @@
+ OPT EXTENDED
+ IF 0
+ IF 1
+ IF 1
+ IF 1
+ IF 1
+ IF 1
+ IF 1
+ IF 1
+ IF 1
+ IF 1
+ IF 1
+ IF 1
+ IF 1
+ IF 1
+ IF 1
+ IF 1
+ FCB 1
+ ENDIF
+ ENDIF
+ ENDIF
+ ENDIF
+ ENDIF
+ ELSE
+ FCB 2
+ ENDIF
+ IF 1
+ IF 1
+ IF 1
+ IF 1
+ IF 1
+ IF 1
+ IF 1
+ IF 1
+ IF 1
+ IF 1
+ FCB 3
+ INCLUDE open.inc
+ ENDIF
+#FILE open.inc
+ IF 1
+ ELSE
+ FCB 4
