@@ -2,8 +2,8 @@
 # Builds the fuzz target and runs it once over every seed, every regression
 # input of fuzz/regressions/, the test sources and the examples; the target
 # assembles each input in the default dialect, the extended syntax and the
-# extended syntax with precedence.  Exits non-zero when any of them crashes
-# or breaks an invariant.
+# extended syntax with precedence.  Exits non-zero when any of them crashes,
+# breaks an invariant or runs longer than a minute (a hang).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build="$top/build-fuzz"
@@ -16,9 +16,9 @@ if [ ${#inputs[@]} -eq 0 ]; then
   echo "replay: no inputs found" >&2
   exit 1
 fi
-if ! "$build/fuzz/fuzz_assemble" -artifact_prefix="$build/replay-" "${inputs[@]}" >"$build/replay.log" 2>&1; then
+if ! "$build/fuzz/fuzz_assemble" -timeout=60 -artifact_prefix="$build/replay-" "${inputs[@]}" >"$build/replay.log" 2>&1; then
   tail -n 40 "$build/replay.log" >&2
-  echo "replay: an input crashed; see $build/replay.log" >&2
+  echo "replay: an input crashed or hung; see $build/replay.log" >&2
   exit 1
 fi
 echo "replay: ${#inputs[@]} inputs passed"
