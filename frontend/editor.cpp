@@ -23,14 +23,21 @@ bool opensWindow(const QString& program) {
 
 }  // namespace
 
-std::optional<int> messageLineNumber(const QString& line) {
-    static const QRegularExpression kError(QStringLiteral("^Line (\\d{1,5}):error "));
-    static const QRegularExpression kEcho(QStringLiteral("^(\\d{5}) [0-9A-F]{4} "));
-    for (const QRegularExpression* re : {&kError, &kEcho}) {
-        const QRegularExpressionMatch m = re->match(line);
-        if (m.hasMatch()) return m.captured(1).toInt();
-    }
+std::optional<MessagePlace> messagePlace(const QString& line) {
+    static const QRegularExpression kReport(
+        QStringLiteral("^Line (\\d{1,10})(?: of (.+?))?(?:, in macro [^:]*)?:(?:error|warning) "));
+    static const QRegularExpression kEcho(QStringLiteral("^(?:(.+):)?(\\d{5,10}) [0-9A-F]{4} "));
+    if (const QRegularExpressionMatch m = kReport.match(line); m.hasMatch())
+        return MessagePlace{m.captured(2), m.captured(1).toInt()};
+    if (const QRegularExpressionMatch m = kEcho.match(line); m.hasMatch())
+        return MessagePlace{m.captured(1), m.captured(2).toInt()};
     return std::nullopt;
+}
+
+std::optional<int> messageLineNumber(const QString& line) {
+    const std::optional<MessagePlace> place = messagePlace(line);
+    if (!place) return std::nullopt;
+    return place->line;
 }
 
 EditorEnv EditorEnv::fromEnvironment() {

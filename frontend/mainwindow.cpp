@@ -190,18 +190,23 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) {
         auto* drop = static_cast<QDropEvent*>(event);  // the base of the drag events
         if (!droppedFile(drop->mimeData())) return false;
-        if (type == QEvent::Drop) dropEvent(drop);
-        else drop->acceptProposedAction();
+        if (type == QEvent::Drop)
+            dropEvent(drop);
+        else
+            drop->acceptProposedAction();
         return true;
     }
     if (watched != Memo1->viewport() || type != QEvent::MouseButtonDblClick)
         return QWidget::eventFilter(watched, event);
     const auto* click = static_cast<QMouseEvent*>(event);
     const QString line = Memo1->cursorForPosition(click->position().toPoint()).block().text();
-    const std::optional<int> lineno = messageLineNumber(line);
-    if (!lineno || names_.src.empty()) return false;  // the usual word selection
-    const QString source = QDir::current().absoluteFilePath(fromLocal(names_.src));
-    guarded([&] { openSourceAt(source, *lineno); });
+    const std::optional<MessagePlace> place = messagePlace(line);
+    if (!place || names_.src.empty()) return false;  // the usual word selection
+    // An included file's name is as the run found it: beside the source,
+    // relative to the current folder like the source's own name.
+    const QString file = place->file.isEmpty() ? fromLocal(names_.src) : place->file;
+    const QString source = QDir::current().absoluteFilePath(file);
+    guarded([&] { openSourceAt(source, place->line); });
     return true;
 }
 
@@ -212,8 +217,10 @@ void MainWindow::sourceNameChanged(const QString& text) {
     const std::string before = toLocal(srcText_);
     srcText_ = text;
     const std::string now = toLocal(text);
-    const std::pair<QLineEdit*, const char*> outputs[] = {{LstFileEdit, ".lst"},
-                                                          {ObjFileEdit, ".s19"}};
+    const std::pair<QLineEdit*, const char*> outputs[] = {
+        {LstFileEdit, ".lst"},
+        {ObjFileEdit, ".s19"}
+    };
     for (const auto& [edit, ext] : outputs)
         if (edit->text() == fromLocal(changeExt(before, ext)))
             edit->setText(fromLocal(changeExt(now, ext)));
@@ -367,8 +374,10 @@ FileDialogRequest MainWindow::saveRequest() const {
     r.defaultSuffix = QStringLiteral("err");
     // Beside the source, where the listing and object file are.
     const QFileInfo source(fromLocal(names_.src));
-    if (!names_.src.empty() && source.absoluteDir().exists()) r.directory = source.absolutePath();
-    else if (startInCwd_) r.directory = QDir::currentPath();
+    if (!names_.src.empty() && source.absoluteDir().exists())
+        r.directory = source.absolutePath();
+    else if (startInCwd_)
+        r.directory = QDir::currentPath();
     return r;
 }
 

@@ -20,6 +20,8 @@ class EditorTest : public QObject {
     void init();
     void lineNumber_data();
     void lineNumber();
+    void placeFile_data();
+    void placeFile();
     void launch_data();
     void launch();
     void doubleClick_data();
@@ -53,12 +55,43 @@ void EditorTest::lineNumber_data() {
     QTest::newRow("typed text") << "see line 4" << 0;
     QTest::newRow("number without address") << "00004 is the line" << 0;
     QTest::newRow("empty") << "" << 0;
+    QTest::newRow("warning line") << "Line 7:warning 2+3*4 depends on the order" << 7;
+    QTest::newRow("included file's report") << "Line 12 of inc/defs.inc:error Syntax" << 12;
+    QTest::newRow("included file's echo") << "inc/defs.inc:00012 1000 86           LDA" << 12;
+    QTest::newRow("expansion: the calling line")
+        << "Line 20, in macro PRINT line 16:error Syntax" << 20;
+    QTest::newRow("expansion in an included file")
+        << "Line 3 of a.inc, in macro M line 9 of m.inc:error Syntax" << 3;
 }
 
 void EditorTest::lineNumber() {
     QFETCH(QString, line);
     QFETCH(int, number);
     QCOMPARE(messageLineNumber(line).value_or(0), number);
+}
+
+void EditorTest::placeFile_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("file");  // empty: the source itself
+    QTest::newRow("source's report") << "Line 4:error Undefined label"
+                                     << "";
+    QTest::newRow("source's echo") << "00004 1002 F60000               LDB UNDEF"
+                                   << "";
+    QTest::newRow("included report") << "Line 12 of inc/defs.inc:error Syntax"
+                                     << "inc/defs.inc";
+    QTest::newRow("included echo") << "inc/defs.inc:00012 1000 86           LDA"
+                                   << "inc/defs.inc";
+    QTest::newRow("expansion in an included file")
+        << "Line 3 of a.inc, in macro M line 9 of m.inc:error Syntax"
+        << "a.inc";
+}
+
+void EditorTest::placeFile() {
+    QFETCH(QString, line);
+    QFETCH(QString, file);
+    const auto place = messagePlace(line);
+    QVERIFY(place.has_value());
+    QCOMPARE(place->file, file);
 }
 
 void EditorTest::launch_data() {
