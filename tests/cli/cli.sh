@@ -2,29 +2,11 @@
 # orvex-asm as a shell or a Makefile uses it: outputs, diagnostics, options
 # and exit statuses.
 set -u
-ASM=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# shellcheck source=tests/cli/lib/common.sh
+. "$(dirname "$0")/lib/common.sh" || exit 2
+take_args "$@"
+setup_work
 cd "$work" || exit 2
-
-pass=0
-fail=0
-check() {  # check NAME COMMAND...: the command must succeed
-    local name=$1
-    shift
-    if "$@"; then
-        pass=$((pass + 1))
-    else
-        fail=$((fail + 1))
-        echo "FAIL: $name"
-    fi
-}
-run() {  # run ARGS...: sets status, out, err
-    "$ASM" "$@" >out.txt 2>err.txt
-    status=$?
-    out=$(cat out.txt)
-    err=$(cat err.txt)
-}
 
 # --- a clean source: outputs beside it, named by the extension rule --------
 mkdir -p rel.2
@@ -177,5 +159,4 @@ printf ' ORG $10\n FCB 1\n FCB 2\n' >lf.asm
 run lf.asm
 check "LF source: lines" grep -q $'^00003 0011 02            FCB 2\r$' lf.lst
 
-echo "$pass passed, $fail failed"
-[ "$fail" -eq 0 ]
+finish

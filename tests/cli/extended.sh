@@ -3,30 +3,11 @@
 # --precedence, -w, the warning format on standard error, and exit statuses
 # and outputs that warnings leave alone.
 set -u
-ASM=$1
-TESTS=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# shellcheck source=tests/cli/lib/common.sh
+. "$(dirname "$0")/lib/common.sh" || exit 2
+take_args "$@"
+setup_work
 cd "$work" || exit 2
-
-pass=0
-fail=0
-check() {  # check NAME COMMAND...: the command must succeed
-    local name=$1
-    shift
-    if "$@"; then
-        pass=$((pass + 1))
-    else
-        fail=$((fail + 1))
-        echo "FAIL: $name"
-    fi
-}
-run() {  # run ARGS...: sets status, out, err
-    "$ASM" "$@" >out.txt 2>err.txt
-    status=$?
-    out=$(cat out.txt)
-    err=$(cat err.txt)
-}
 
 # --- switching the extended syntax on -----------------------------------------
 printf ' ORG $100\n LDA #1;load\n' >semi.asm
@@ -121,13 +102,12 @@ run -q -e mixed.err mixed.asm
 check "-e: the error list holds no warning" test "$(grep -c -i warning mixed.err)" -eq 0
 
 # --- the default dialect's goldens, with and without -w ----------------------
-cp "$TESTS/data/demo.asm" demo.asm
+cp "$tests/data/demo.asm" demo.asm
 for opt in "" -w; do
     run -q $opt demo.asm
     check "demo $opt: exit 0" test "$status" -eq 0
-    check "demo $opt: listing as the golden" cmp -s demo.lst "$TESTS/data/demo.lst"
-    check "demo $opt: object as the golden" cmp -s demo.s19 "$TESTS/data/demo.s19"
+    check "demo $opt: listing as the golden" cmp -s demo.lst "$tests/data/demo.lst"
+    check "demo $opt: object as the golden" cmp -s demo.s19 "$tests/data/demo.s19"
 done
 
-echo "$pass passed, $fail failed"
-[ "$fail" -eq 0 ]
+finish

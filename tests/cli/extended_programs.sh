@@ -11,25 +11,14 @@
 # the converted object file filled with $00 and with $FF, so that a byte
 # missing from the object file, or one too many, cannot match both times.
 set -u
+# shellcheck source=tests/cli/lib/common.sh
+. "$(dirname "$0")/lib/common.sh" || exit 2
 
-asm=${1:?usage: extended_programs.sh ORVEX_ASM TESTS_DIR}
-tests=${2:?usage: extended_programs.sh ORVEX_ASM TESTS_DIR}
+take_args "$@"
 data=$tests/data/extended
 
-for tool in srec_cat srec_info xxd; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "missing $tool (packages srecord, xxd)" >&2
-    exit 1
-  fi
-done
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-passed=0
-failed=0
-pass() { passed=$((passed + 1)); echo "ok   $1"; }
-fail() { failed=$((failed + 1)); echo "FAIL $1" >&2; }
+need_tools srec_cat srec_info xxd
+setup_work
 
 # hex_image FILE.hex FILL OUT.bin: writes the image, gaps filled with FILL
 # (two hex digits), and prints "ORIGIN END" (END exclusive, hexadecimal).
@@ -69,8 +58,9 @@ hex_image() {
   xxd -r -p "$3.txt" "$3"
 }
 
-# check NAME OPTION...: assembles NAME.asm with the options; it must be clean.
-check() {
+# check_program NAME OPTION...: assembles NAME.asm with the options; it must
+# be clean.
+check_program() {
   local name=$1
   shift
   cp "$data/$name.asm" "$work/$name.asm"
@@ -119,9 +109,9 @@ check() {
   [ -n "$ok" ] && pass "$name ($*): image $origin-$end matches the hand assembly"
 }
 
-check print -x
-check lookup
-check move6800 --precedence
+check_program print -x
+check_program lookup
+check_program move6800 --precedence
 
 # print.asm ends with END START: S9, count 03, address C000, checksum
 # FF - (03 + C0 + 00) = 3C.
@@ -170,5 +160,4 @@ else
   cat "$work/bigfill.info" >&2
 fi
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+finish

@@ -6,16 +6,12 @@
 # give exit 0 or 1 and well-formed outputs.
 #   faults.sh ORVEX_ASM TESTS_DIR
 set -uo pipefail
-asm=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+# shellcheck source=tests/cli/lib/common.sh
+. "$(dirname "$0")/lib/common.sh" || exit 2
+take_args "$@"
+asm=$(cd "$(dirname "$asm")" && pwd)/$(basename "$asm")
 [ -x "$asm" ] || { echo "no assembler at $1" >&2; exit 1; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
+setup_work
 
 # run DIR ARGS...: runs orvex-asm in DIR; leaves the status in $status and
 # standard error in $work/err.
@@ -218,8 +214,8 @@ for opt in -l -o; do
     rm -f "$src/out.link" "$src/target.out"
 done
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures fault check(s) failed" >&2
+if [ "$failed" -ne 0 ]; then
+    echo "$failed fault check(s) failed" >&2
     exit 1
 fi
 echo "all fault checks passed"

@@ -14,25 +14,14 @@
 #    be refused.
 # 3. -f decb files equal images written by hand (TESTS_DIR/data/decb_*).
 set -u
+# shellcheck source=tests/cli/lib/common.sh
+. "$(dirname "$0")/lib/common.sh" || exit 2
 
-asm=${1:?usage: formats.sh ORVEX_ASM TESTS_DIR}
-tests=${2:?usage: formats.sh ORVEX_ASM TESTS_DIR}
+take_args "$@"
 examples=$(cd "$tests/.." && pwd)/examples
 
-for tool in srec_cat srec_info xxd; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "missing $tool (packages srecord, xxd)" >&2
-    exit 1
-  fi
-done
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-passed=0
-failed=0
-pass() { passed=$((passed + 1)); echo "ok   $1"; }
-fail() { failed=$((failed + 1)); echo "FAIL $1" >&2; }
+need_tools srec_cat srec_info xxd
+setup_work
 
 # Programs made here: a big sparse image, a record that straddles a gap of
 # one byte, and contiguous bytes from several lines across record bounds.
@@ -153,5 +142,4 @@ for src in "${decb[@]}"; do
   fi
 done
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+finish

@@ -5,36 +5,17 @@
 #
 #   multi.sh ORVEX_ASM TESTS_DIR
 set -u
-asm=${1:?usage: multi.sh ORVEX_ASM TESTS_DIR}
-tests=${2:?usage: multi.sh ORVEX_ASM TESTS_DIR}
+# shellcheck source=tests/cli/lib/common.sh
+. "$(dirname "$0")/lib/common.sh" || exit 2
+take_args "$@"
 # Absolute, since the test and make run in a folder of their own.
 asm=$(cd "$(dirname "$asm")" && pwd)/$(basename "$asm")
 tests=$(cd "$tests" && pwd)
 data=$tests/data/multi
 
-for tool in srec_cat xxd make; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "missing $tool (packages srecord, xxd, make)" >&2
-    exit 1
-  fi
-done
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+need_tools srec_cat xxd make
+setup_work
 cd "$work" || exit 2
-
-pass=0
-fail=0
-check() {  # check NAME COMMAND...: the command must succeed
-  local name=$1
-  shift
-  if "$@"; then
-    pass=$((pass + 1))
-  else
-    fail=$((fail + 1))
-    echo "FAIL: $name" >&2
-  fi
-}
 
 # image HEX OUT: the bytes of a hand-written image ("*" starts a comment).
 image() { sed 's/\*.*//' "$1" | xxd -r -p >"$2"; }
@@ -148,5 +129,4 @@ check "make: and the source is rebuilt" test "$(builds)" -eq 4
 check "make: the new object" grep -q '^S104000003F8' prog.s19
 cd .. || exit 2
 
-echo "multi: $pass passed, $fail failed"
-[ "$fail" -eq 0 ]
+finish multi

@@ -5,32 +5,14 @@
 #
 #   source_options.sh ORVEX_ASM TESTS_DIR
 set -u
-asm=${1:?usage: source_options.sh ORVEX_ASM TESTS_DIR}
+# shellcheck source=tests/cli/lib/common.sh
+. "$(dirname "$0")/lib/common.sh" || exit 2
+take_args "$@"
 asm=$(cd "$(dirname "$asm")" && pwd)/$(basename "$asm")
 
-for tool in srec_cat xxd; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "missing $tool (packages srecord, xxd)" >&2
-    exit 1
-  fi
-done
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+need_tools srec_cat xxd
+setup_work
 cd "$work" || exit 2
-
-pass=0
-fail=0
-check() {  # check NAME COMMAND...: the command must succeed
-  local name=$1
-  shift
-  if "$@"; then
-    pass=$((pass + 1))
-  else
-    fail=$((fail + 1))
-    echo "FAIL: $name" >&2
-  fi
-}
 
 # run SOURCE ARGS...: assembles SOURCE in the extended syntax; sets status
 # and err, and bytes to the object's bytes from $0000 in hex.
@@ -147,5 +129,4 @@ cp inc1/x.inc x.inc
 check "-M: the rule" grep -qxF 'dep.lst dep.s19: dep.asm x.inc' dep.d
 check "-M: the empty rule of the include" grep -qxF 'x.inc:' dep.d
 
-echo "source_options: $pass passed, $fail failed"
-[ "$fail" -eq 0 ]
+finish source_options

@@ -18,25 +18,14 @@
 # The .hex format: "AAAA: BB BB ..." places the bytes from address AAAA on;
 # each line must begin where the one before it ended; "*" starts a comment.
 set -u
+# shellcheck source=tests/cli/lib/common.sh
+. "$(dirname "$0")/lib/common.sh" || exit 2
 
-asm=${1:?usage: srecord_consumer.sh ORVEX_ASM TESTS_DIR}
-tests=${2:?usage: srecord_consumer.sh ORVEX_ASM TESTS_DIR}
+take_args "$@"
 examples=$(cd "$tests/.." && pwd)/examples
 
-for tool in srec_cat srec_info xxd; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "missing $tool (packages srecord, xxd)" >&2
-    exit 1
-  fi
-done
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-passed=0
-failed=0
-pass() { passed=$((passed + 1)); echo "ok   $1"; }
-fail() { failed=$((failed + 1)); echo "FAIL $1" >&2; }
+need_tools srec_cat srec_info xxd
+setup_work
 
 # hex_image FILE.hex OUT.bin: writes the image and prints "ORIGIN END"
 # (END exclusive, both hexadecimal).  Fails on a malformed line or a line
@@ -195,5 +184,4 @@ else
   fail "srec_gap.s19 was not written; no negative check of srec_info"
 fi
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+finish
