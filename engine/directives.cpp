@@ -292,7 +292,11 @@ void Engine::macroCall() {
     int index = source.macros.find(opcbuf);
     // The arguments run to the end of the operand; the rest is comment.
     std::vector<std::string> args = splitArguments(linebuf + pos);
-    if (!source.expand(index, std::move(args))) error(kErrMacroDepth);
+    switch (source.expand(index, std::move(args))) {
+    case Source::kExpanded: break;
+    case Source::kNestedTooDeep: error(kErrMacroDepth); break;
+    case Source::kTooManyLines: error(kErrMacroLines); break;
+    }
 }
 
 // 1$ to 99$: a local label, `length` its characters.

@@ -39,6 +39,7 @@ const char* const errmsg[kErrorCodes] = {
     "Macros nested too deep",
     "Name is both a macro and a label",
     "Bad macro name",
+    "Macro expansions too long",
 };
 // clang-format on
 

@@ -320,8 +320,9 @@ enum ErrorCode : unsigned {
     kErrMacroDepth = 17,
     kErrMacroLabel = 18,
     kErrMacroName = 19,
+    kErrMacroLines = 20,
 };
-constexpr unsigned kErrorCodes = 20;
+constexpr unsigned kErrorCodes = 21;
 extern const char* const errmsg[kErrorCodes];
 
 }  // namespace orvex

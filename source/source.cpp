@@ -12,6 +12,7 @@ void Source::start(TextReader* main, const std::string& mainName, FileSource* fi
     macros.clear();
     expansions_ = includes_ = 0;
     uniques_ = 0;
+    expandedLines_ = 0;
     origin_ = Origin{};
     Frame f;
     f.in = main;
@@ -41,6 +42,7 @@ Source::Next Source::nextOther(char* buf) {
     std::string text = substitute(m.body[f.next], f.args, f.unique, TextReader::kMaxLine);
     std::memcpy(buf, text.data(), text.size());
     buf[text.size()] = '\0';
+    ++expandedLines_;
     origin_ = f.call;
     origin_.macro = f.macro;
     origin_.bodyFile = m.file;
@@ -83,8 +85,9 @@ Source::Include Source::include(const std::string& name, std::string& detail) {
     return kIncluded;
 }
 
-bool Source::expand(int index, std::vector<std::string> args) {
-    if (expansions_ >= kMaxExpansionDepth) return false;
+Source::Expand Source::expand(int index, std::vector<std::string> args) {
+    if (expansions_ >= kMaxExpansionDepth) return kNestedTooDeep;
+    if (expandedLines_ >= kMaxExpandedLines) return kTooManyLines;
     Frame f;
     f.macro = index;
     f.args = std::move(args);
@@ -97,7 +100,7 @@ bool Source::expand(int index, std::vector<std::string> args) {
     f.conditionDepth = conditions.depth();
     frames_.push_back(std::move(f));
     ++expansions_;
-    return true;
+    return kExpanded;
 }
 
 }  // namespace orvex

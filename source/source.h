@@ -23,6 +23,9 @@ class Source {
   public:
     static constexpr int kMaxIncludeDepth = 32;
     static constexpr int kMaxExpansionDepth = 64;
+    // Lines that expansions may give in one pass: a macro that calls itself
+    // twice nests only 64 deep but would expand to 2^64 lines.
+    static constexpr uint32_t kMaxExpandedLines = 100000;
 
     Conditions conditions;
     MacroTable macros;
@@ -56,8 +59,10 @@ class Source {
     // Pushes the file `name`, looked up from the current file.  On a
     // failure, `detail` says why (the system's message of an unreadable file).
     Include include(const std::string& name, std::string& detail);
-    // Pushes an expansion of macro `index`; false when expansions nest too deep.
-    bool expand(int index, std::vector<std::string> args);
+    enum Expand { kExpanded, kNestedTooDeep, kTooManyLines };
+    // Pushes an expansion of macro `index`, unless expansions nest too deep
+    // or have given too many lines in this pass.
+    Expand expand(int index, std::vector<std::string> args);
 
     // Every file read in this pass, the main source first (Origin::file indexes it).
     const std::vector<std::string>& files() const { return names_; }
@@ -96,6 +101,7 @@ class Source {
     int expansions_ = 0;
     int includes_ = 0;
     uint32_t uniques_ = 0;
+    uint32_t expandedLines_ = 0;
 };
 
 }  // namespace orvex

@@ -410,6 +410,23 @@ TEST(Macros, MutualRecursionLimit) {
     EXPECT_EQ(r.errors(), Lines{"Line 9, in macro B line 7:error Macros nested too deep"});
 }
 
+// A macro that calls itself twice nests only 64 deep but would give 2^64
+// lines: the lines of expansions are limited too.  Every FCB line that is
+// assembled stands for one byte, so the object shows how far it went.
+TEST(Macros, ExpansionLinesLimit) {
+    Result r = run("T MACRO\n FCB 1\n T\n T\n ENDM\n T\n FCB 2");
+    std::vector<uint8_t> bytes = objectBytes(r);
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_EQ(bytes.back(), 2);  // the line after the call is still assembled
+    // A third of the expanded lines are FCB 1: about 100,000 / 3 of them, no more.
+    EXPECT_GT(bytes.size(), 30000u);
+    EXPECT_LT(bytes.size(), 34000u);
+    int tooLong = 0;
+    for (const std::string& e : r.errors())
+        if (e.find("error Macro expansions too long") != std::string::npos) ++tooLong;
+    EXPECT_GE(tooLong, 1);
+}
+
 // ---------------------------------------------------------------- local labels
 
 TEST(LocalLabels, Table) {
