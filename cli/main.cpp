@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -154,7 +155,37 @@ class CliHost : public Host {
     std::exit(2);
 }
 
-// NAME or NAME=VALUE of -D; VALUE as in a source: decimal, $hex, %binary.
+// A number as the command line takes it: $hex, 0xhex, %binary (where
+// allowed) or decimal.  Nothing when it is not one or exceeds `max`;
+// `tooBig` tells the two apart.
+std::optional<unsigned long> parseNumber(const std::string& text, bool binary, unsigned long max,
+                                         bool& tooBig) {
+    tooBig = false;
+    int base = 10;
+    std::size_t at = 0;
+    if (text.size() > 1 && text[0] == '$')
+        base = 16, at = 1;
+    else if (binary && text.size() > 1 && text[0] == '%')
+        base = 2, at = 1;
+    else if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
+        base = 16, at = 2;
+    if (at >= text.size()) return std::nullopt;
+    unsigned long n = 0;
+    for (std::size_t i = at; i < text.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        int d = std::isdigit(c) ? c - '0' : std::isxdigit(c) ? std::toupper(c) - 'A' + 10 : 99;
+        if (d >= base) return std::nullopt;
+        n = n * unsigned(base) + unsigned(d);
+        if (n > max) {
+            tooBig = true;
+            return std::nullopt;
+        }
+    }
+    return n;
+}
+
+// NAME or NAME=VALUE of -D; VALUE as in a source: decimal (also negative),
+// $hex, %binary, or 0xhex.
 Predefined definition(const std::string& text) {
     std::size_t eq = text.find('=');
     std::string name = text.substr(0, eq);
@@ -164,53 +195,23 @@ Predefined definition(const std::string& text) {
     if (!nameOk) usageError("-D needs a name: '" + text + "'");
     if (eq == std::string::npos) return Predefined{name, 1};
     std::string v = text.substr(eq + 1);
-    int base = 10;
-    std::size_t at = 0;
-    if (!v.empty() && v[0] == '$')
-        base = 16, at = 1;
-    else if (!v.empty() && v[0] == '%')
-        base = 2, at = 1;
-    else if (v.size() > 2 && v[0] == '0' && (v[1] == 'x' || v[1] == 'X'))
-        base = 16, at = 2;
-    bool neg = false;
-    if (base == 10 && !v.empty() && v[0] == '-') neg = true, at = 1;
-    if (at >= v.size()) usageError("-D " + name + " needs a value after '='");
-    unsigned long n = 0;
-    for (std::size_t i = at; i < v.size(); ++i) {
-        int d = std::isdigit(static_cast<unsigned char>(v[i])) ? v[i] - '0'
-                : std::isxdigit(static_cast<unsigned char>(v[i]))
-                    ? std::toupper(static_cast<unsigned char>(v[i])) - 'A' + 10
-                    : 99;
-        if (d >= base) usageError("-D " + name + ": '" + v + "' is not a number");
-        n = n * unsigned(base) + unsigned(d);
-        if (n > 0xFFFF) usageError("-D " + name + ": " + v + " does not fit in 16 bits");
-    }
-    return Predefined{name, uint16_t(neg ? 0x10000 - n : n)};
+    bool neg = !v.empty() && v[0] == '-';
+    std::string digits = neg ? v.substr(1) : v;
+    if (digits.empty()) usageError("-D " + name + " needs a value after '='");
+    bool tooBig;
+    std::optional<unsigned long> n = parseNumber(digits, true, 0xFFFF, tooBig);
+    if (tooBig) usageError("-D " + name + ": " + v + " does not fit in 16 bits");
+    if (!n || (neg && !std::isdigit(static_cast<unsigned char>(digits[0]))))
+        usageError("-D " + name + ": '" + v + "' is not a number");
+    return Predefined{name, uint16_t(neg ? 0x10000 - *n : *n)};
 }
 
 // --fill's byte: $HH, 0xHH or decimal, 0 to 255.
 bool parseByte(const std::string& text, uint8_t& byte) {
-    std::string digits = text;
-    int base = 10;
-    if (digits.size() > 1 && digits[0] == '$') {
-        digits.erase(0, 1);
-        base = 16;
-    } else if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
-        digits.erase(0, 2);
-        base = 16;
-    }
-    if (digits.empty() || digits.size() > 3) return false;
-    unsigned long v = 0;
-    for (char c : digits) {
-        int d = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
-                : std::isxdigit(static_cast<unsigned char>(c))
-                    ? std::tolower(static_cast<unsigned char>(c)) - 'a' + 10
-                    : 99;
-        if (d >= base) return false;
-        v = v * unsigned(base) + unsigned(d);
-    }
-    if (v > 255) return false;
-    byte = uint8_t(v);
+    bool tooBig;
+    std::optional<unsigned long> n = parseNumber(text, false, 255, tooBig);
+    if (!n) return false;
+    byte = uint8_t(*n);
     return true;
 }
 
