@@ -12,36 +12,9 @@ namespace orvex {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
 bool isNameChar(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
            c == '.' || c == '$';
-}
-
-// The mnemonic field of a line, lower case, read without touching the
-// engine's state: for the lines of a definition or a false block, which
-// are only listed.
-void mnemonicOf(const char* line, bool semicolon, char* out) {
-    out[0] = '\0';
-    const char* p = line;
-    if (*p == '*') return;
-    while (*p && !isBlank(*p) && !(semicolon && *p == ';')) ++p;
-    while (isBlank(*p)) ++p;
-    int n = 0;
-    while (*p && !isBlank(*p) && !(semicolon && *p == ';') && n < 15)
-        out[n++] = (*p >= 'A' && *p <= 'Z') ? char(*p++ + 32) : *p++;
-    out[n] = '\0';
-}
-
-// The type of a conditional or macro directive named `word`, or 0.
-int directiveType(const char* word, const Dialect& d) {
-    for (const ExtendedOpcode& row : extopctable) {
-        if (!(d.*row.feature) || row.op.cls != kPseudo) continue;
-        if (row.op.byte1 < kIf || row.op.byte1 > kEndm) continue;
-        if (Engine::namecmp(row.op.name, word)) return row.op.byte1;
-    }
-    return 0;
 }
 
 }  // namespace
@@ -86,9 +59,7 @@ void Engine::frameEnded(std::size_t depth, bool file) {
 
 // A line between MACRO and ENDM: kept for the expansions, listed as it is.
 void Engine::collectMacroLine() {
-    char word[16];
-    mnemonicOf(linebuf, dialect.semicolonComments, word);
-    int type = directiveType(word, dialect);
+    int type = directiveOf();
     if (type == kEndm && defNest_ == 0) {
         defining_ = false;
         if (!pending_.name.empty()) source.macros.define(std::move(pending_));
@@ -101,11 +72,23 @@ void Engine::collectMacroLine() {
     listPlain(' ');
 }
 
+// The conditional or macro directive of a line that is only listed (0 for
+// any other line): its fields are read as for every line, quietly, since
+// such a line defines nothing and warns of nothing.
+int Engine::directiveOf() {
+    if (isCommentLine()) return 0;
+    quiet_ = true;
+    getlabel();
+    skipspc();
+    getopc();
+    srchopc();
+    quiet_ = false;
+    return pstype >= kIf && pstype <= kEndm ? pstype : 0;
+}
+
 // A line of a false block: only the nesting of the blocks is followed.
 void Engine::skippedLine() {
-    char word[16];
-    mnemonicOf(linebuf, dialect.semicolonComments, word);
-    int type = dialect.conditionals ? directiveType(word, dialect) : 0;
+    int type = directiveOf();
     if (type >= kIf && type <= kIfndef)
         source.conditions.open(false, at_);
     else if (type == kElse && !source.conditions.flip())

@@ -240,6 +240,7 @@ class Engine {
     void frameEnded(std::size_t depth, bool file);
     void collectMacroLine();
     void skippedLine();
+    int directiveOf();
     void listPlain(char mark);
     void includeFile();
     void conditional();

@@ -17,6 +17,7 @@ void Engine::warn(std::string_view text) {
 // definition wins without a word.  (A name of exactly the significant
 // length is not recorded: every use of every such name would cost a lookup.)
 void Engine::checkFold(const char* name, int length) {
+    if (quiet_) return;
     std::string full(name, std::size_t(length));
     for (char& c : full) c = upch(c);
     std::string key = full.substr(0, std::size_t(dialect.nameLength()));
