@@ -199,6 +199,11 @@ inline uint16_t Engine::symbolValue() {
 // A term; the default dialect's reading is an instance of its own.
 uint16_t Engine::term() { return ext_ ? termIn<true>() : termIn<false>(); }
 
+// Always inlined into the left-to-right loop, where every term of the
+// default dialect passes; GCC cannot promise it for the call through term()
+// and would say so on every build.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wattributes"
 template <bool kExtended> uint16_t Engine::termIn() {
     char c = upch(linebuf[pos++]);
     if (isDigit(c)) {
@@ -287,5 +292,6 @@ template <bool kExtended> uint16_t Engine::termIn() {
     if (c == '\0') --pos;  // a term never passes the end of the line
     return 0;
 }
+#pragma GCC diagnostic pop
 
 }  // namespace orvex
