@@ -24,6 +24,7 @@ void Engine::assemble() {
     usedExtended = startDialect.extended();
     hasStart = false;
     startaddr = 0;
+    if (facts) facts->clear();
 
     pass = 1;
     predefine();
@@ -148,6 +149,8 @@ void Engine::processLine() {
         else
             objects(1);
     }
+    if (facts && pass == 2) [[unlikely]]
+        noteLine(hasopc, cls);
     advance(hasopc);
 }
 

@@ -35,6 +35,7 @@ void Engine::predefine() {
         s.attr = 0;
         s.line = 0;
         s.created = 0;
+        if (facts) noteName(symidx, UseKind::kDefine, 0, 0);
     }
 }
 
@@ -221,12 +222,14 @@ uint16_t Engine::condition() {
 // macro.  A name defined further down counts as undefined in both passes.
 bool Engine::definedName() {
     const int keep = dialect.nameLength();
+    const int start = pos;
     int n = 0;
     while (isNameChar(at())) {
         char c = upch(linebuf[pos++]);
         if (n < keep) lblbuf[n++] = c;
     }
     lblbuf[n] = '\0';
+    const int end = pos;
     if (n == 0) {
         error(kErrSyntax);
         return false;
@@ -235,7 +238,9 @@ bool Engine::definedName() {
     int length;
     if (dialect.localLabels && localName(lblbuf, length) && lblbuf[length] == '\0')
         scopeName(length);
-    if (srchlabel() && symbols[symidx].created <= lineno) return true;
+    bool known = srchlabel();
+    if (known && facts && pass == 2) noteName(symidx, UseKind::kReference, start, end - start);
+    if (known && symbols[symidx].created <= lineno) return true;
     return source.macros.find(lblbuf) >= 0;
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/dialect.h"
+#include "engine/facts.h"
 #include "engine/symbols.h"
 #include "engine/tables.h"
 #include "platform/textfile.h"
@@ -87,6 +88,10 @@ class Engine {
 
     // Assembles the whole source in two passes.
     void assemble();
+
+    // When set (the language server), pass 2 records each line's address
+    // and bytes and every definition and use of a name here.
+    Facts* facts = nullptr;
 
     // Warnings of pass 2, in line order.
     std::vector<Warning> warnings;
@@ -259,6 +264,9 @@ class Engine {
     void fcs();
     void fill(bool zeros);
     void runPass();
+    [[gnu::cold, gnu::noinline]] void noteLine(bool hasopc, int cls);
+    [[gnu::cold, gnu::noinline]] void noteReference(int start);
+    [[gnu::cold, gnu::noinline]] void noteName(int slot, UseKind kind, int column, int length);
     void processLine();
     void advance(bool hasopc);
     void fillHex(int from, int& n);

@@ -211,8 +211,12 @@ template <bool kExtended> uint16_t Engine::termIn() {
         if (kExtended && dialect.localLabels && localName(linebuf + pos - 1, length)) {
             std::memcpy(lblbuf, linebuf + pos - 1, std::size_t(length));
             scopeName(length);
+            const int start = pos - 1;
             pos += length - 1;
-            return symbolValue();
+            uint16_t v = symbolValue();
+            if (facts) [[unlikely]]
+                noteReference(start);
+            return v;
         }
         if (kExtended && dialect.radixSuffixes) {
             // A run of hexadecimal digits closed by H is a hexadecimal number.
@@ -248,8 +252,12 @@ template <bool kExtended> uint16_t Engine::termIn() {
         lblbuf[n] = '\0';
         int length = int(p - linebuf) - pos + 1;
         if (length > keep && pass == 2) checkFold(linebuf + pos - 1, length);
+        const int start = pos - 1;
         pos = int(p - linebuf);
-        return symbolValue();
+        uint16_t v = symbolValue();
+        if (facts) [[unlikely]]
+            noteReference(start);
+        return v;
     }
     switch (c) {
     case '$': {

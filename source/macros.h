@@ -30,6 +30,7 @@ class MacroTable {
     int define(Macro macro);
     const Macro& operator[](int n) const { return macros_[std::size_t(n)]; }
     bool empty() const { return macros_.empty(); }
+    int size() const { return int(macros_.size()); }
 
   private:
     std::vector<Macro> macros_;

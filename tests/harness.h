@@ -48,6 +48,7 @@ struct Switches {
     FileSource* files = nullptr;
     std::vector<Predefined> predefined = {};
     std::string name = {};
+    Facts* facts = nullptr;  // collects line and name facts when set
 };
 
 // Assembles `source` (lines may end with LF, CR LF or CR).  The pass-agreement
