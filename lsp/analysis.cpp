@@ -1,0 +1,262 @@
+#include "lsp/analysis.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "lsp/uri.h"
+
+namespace orvex::lsp {
+
+namespace {
+
+// The editor shows reports from Engine::reports; the message area's text
+// is not needed, nor a listing or an object file.
+class QuietHost : public Host {
+  public:
+    void appendLine(std::string_view) override {}
+    bool listingOn() override { return false; }
+    bool objectOn() override { return false; }
+};
+
+// Lines of `text` as the reader splits them (CR, LF or CR LF end a line,
+// Ctrl-Z ends the text); `text` is cut at Ctrl-Z and given a last line end.
+uint32_t readerLines(std::string& text) {
+    std::size_t z = text.find('\x1a');
+    if (z != std::string::npos) text.resize(z);
+    uint32_t lines = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')))
+            ++lines;
+    }
+    if (!text.empty() && text.back() != '\n' && text.back() != '\r') {
+        text += '\n';
+        ++lines;
+    }
+    return lines;
+}
+
+bool before(const Place& a, const Place& b) {
+    if (a.file != b.file) return a.file < b.file;
+    if (a.line != b.line) return a.line < b.line;
+    return a.column < b.column;
+}
+
+// The name a local label is written with: "1$" of the symbol "1$.3".
+std::string shownName(const char* name) {
+    std::string s = name;
+    std::size_t dollar = s.find('$');
+    if (dollar != std::string::npos && dollar + 1 < s.size() && s[dollar + 1] == '.')
+        s.resize(dollar + 1);
+    return s;
+}
+
+}  // namespace
+
+int Analysis::fileIndex(const std::string& path) const {
+    for (std::size_t i = 0; i < files.size(); ++i)
+        if (files[i] == path) return int(i);
+    return -1;
+}
+
+const NameRef* Analysis::refAt(int file, uint32_t line, uint16_t column) const {
+    Place key{file, line, 0, 0};
+    auto it = std::lower_bound(refs.begin(), refs.end(), key,
+                               [](const NameRef& r, const Place& k) { return before(r.place, k); });
+    for (; it != refs.end() && it->place.file == file && it->place.line == line; ++it) {
+        // The cursor just behind a name is on it too, as editors place it after typing.
+        if (column >= it->place.column && column <= it->place.column + it->place.length)
+            return &*it;
+    }
+    return nullptr;
+}
+
+std::vector<const LineInfo*> Analysis::linesAt(int file, uint32_t line) const {
+    Place key{file, line, 0, 0};
+    auto it =
+        std::lower_bound(lines.begin(), lines.end(), key, [](const LineInfo& l, const Place& k) {
+            return l.place.file != k.file ? l.place.file < k.file : l.place.line < k.line;
+        });
+    std::vector<const LineInfo*> out;
+    for (; it != lines.end() && it->place.file == file && it->place.line == line; ++it)
+        out.push_back(&*it);
+    return out;
+}
+
+std::shared_ptr<const Analysis> analyse(const std::string& root, const Project& project,
+                                        const Buffers& buffers) {
+    auto a = std::make_shared<Analysis>();
+    a->root = root;
+    a->dialect = project.dialect();
+
+    QuietHost host;
+    Engine engine(host);
+    engine.checkSizes = false;
+    engine.startDialect = a->dialect;
+    EditorFiles files(buffers, project.includeDirs);
+    engine.files = &files;
+    engine.predefined = project.defines;
+    Facts facts;
+    engine.facts = &facts;
+
+    // Joined sources are one text, each source's lines found again by
+    // where its first line falls.
+    const bool join = project.joins(root);
+    std::vector<std::string> mains = join ? project.sources : std::vector<std::string>{root};
+    std::vector<uint32_t> starts;
+    std::string text;
+    uint32_t count = 0;
+    for (const std::string& path : mains) {
+        std::string t;
+        if (!files.text(path, t)) {
+            a->abandoned = "cannot read " + path;
+            t.clear();
+        }
+        starts.push_back(count + 1);
+        count += readerLines(t);
+        text += t;
+    }
+    a->files = mains;
+
+    TextReader src;
+    src.openMemory(text);
+    engine.srcfile = &src;
+    engine.srcname = mains.front();
+    try {
+        engine.assemble();
+    } catch (const ZeroDivisor&) {
+        a->abandoned = "zero divisor; assembly abandoned";
+    } catch (const std::exception& e) {
+        a->abandoned = std::string(e.what()) + "; assembly abandoned";
+    }
+
+    // The run's files after the main source(s), by the engine's index.
+    std::vector<int> fileMap(engine.source.files().size(), 0);
+    for (std::size_t i = 1; i < fileMap.size(); ++i) {
+        fileMap[i] = int(a->files.size());
+        a->files.push_back(engine.source.files()[i]);
+    }
+    auto placeOf = [&](int file, uint32_t line) {
+        Place p;
+        if (file == 0) {
+            std::size_t k =
+                std::size_t(std::upper_bound(starts.begin(), starts.end(), line) - starts.begin());
+            k = k == 0 ? 0 : k - 1;
+            p.file = int(k);
+            p.line = line - starts[k] + 1;
+        } else if (file > 0 && std::size_t(file) < fileMap.size()) {
+            p.file = fileMap[std::size_t(file)];
+            p.line = line;
+        }
+        return p;
+    };
+
+    for (const Report& r : engine.reports) {
+        Diagnostic d;
+        d.warning = r.severity != Severity::kError;
+        d.code = std::string(reportCodeName(r));
+        d.message = r.message;
+        d.place = placeOf(r.origin.file, r.origin.line);
+        if (r.origin.macro >= 0) {
+            // The fault's columns are in the expanded body line: the call
+            // line is marked whole, the body line where the fault is.
+            d.body = placeOf(r.origin.bodyFile, r.origin.bodyLine);
+            d.body.column = r.first;
+            d.body.length = uint16_t(r.last - r.first);
+            d.message +=
+                " (in macro " + r.macro + ", line " + std::to_string(r.origin.bodyLine) + ")";
+        } else {
+            d.place.column = r.first;
+            d.place.length = uint16_t(r.last - r.first);
+        }
+        a->diagnostics.push_back(std::move(d));
+    }
+    if (!a->abandoned.empty()) {
+        Diagnostic d;
+        d.place = placeOf(engine.where().file, engine.where().line);
+        if (d.place.line == 0) d.place = Place{0, 1, 0, 0};
+        d.code = "abandoned";
+        d.message = a->abandoned;
+        a->diagnostics.push_back(std::move(d));
+    }
+
+    // Names: each symbol and macro met becomes a target.
+    std::unordered_map<int, int> ofSymbol;
+    auto symbolTarget = [&](int slot) {
+        auto [it, added] = ofSymbol.emplace(slot, int(a->targets.size()));
+        if (added) {
+            Target t;
+            t.name = shownName(engine.symbols[slot].name);
+            t.value = engine.symbols[slot].val;
+            a->targets.push_back(std::move(t));
+        }
+        return it->second;
+    };
+    const int macros = engine.source.macros.size();
+    std::vector<int> ofMacro(std::size_t(macros), -1);
+    for (int m = 0; m < macros; ++m) {
+        const Macro& macro = engine.source.macros[m];
+        a->macroNames.push_back(macro.name);
+        Target t;
+        t.name = macro.name;
+        t.macro = true;
+        t.kind = UseKind::kLabel;
+        t.definedAt = placeOf(macro.file, macro.line);
+        t.definedAt.length = uint16_t(macro.name.size());
+        ofMacro[std::size_t(m)] = int(a->targets.size());
+        a->refs.push_back(NameRef{t.definedAt, UseKind::kLabel, int(a->targets.size())});
+        a->targets.push_back(std::move(t));
+    }
+    for (const NameUse& u : facts.uses) {
+        if (u.kind == UseKind::kMacroCall) {
+            if (u.symbol < 0 || u.symbol >= macros) continue;
+            Place p = placeOf(u.origin.file, u.origin.line);
+            p.column = u.column;
+            p.length = u.length;
+            a->refs.push_back(NameRef{p, u.kind, ofMacro[std::size_t(u.symbol)]});
+            continue;
+        }
+        int t = symbolTarget(u.symbol);
+        Target& target = a->targets[std::size_t(t)];
+        if (u.kind == UseKind::kDefine) {
+            target.kind = UseKind::kDefine;
+            continue;
+        }
+        Place p = placeOf(u.origin.file, u.origin.line);
+        p.column = u.column;
+        p.length = u.length;
+        if (u.kind != UseKind::kReference && target.kind == UseKind::kReference) {
+            target.kind = u.kind;
+            target.definedAt = p;
+        }
+        a->refs.push_back(NameRef{p, u.kind, t});
+    }
+    std::stable_sort(a->refs.begin(), a->refs.end(),
+                     [](const NameRef& x, const NameRef& y) { return before(x.place, y.place); });
+
+    a->lines.reserve(facts.lines.size());
+    for (const LineFact& f : facts.lines) {
+        LineInfo l;
+        l.place = placeOf(f.origin.file, f.origin.line);
+        l.place.column = f.opcColumn;
+        l.place.length = f.opcLength;
+        l.expansion = f.origin.macro >= 0;
+        l.macro = f.origin.macro;
+        l.address = f.address;
+        l.value = f.value;
+        l.length = f.length;
+        l.code = f.code;
+        l.kept = f.kept;
+        l.cls = f.cls;
+        l.pstype = f.pstype;
+        a->lines.push_back(l);
+    }
+    std::stable_sort(a->lines.begin(), a->lines.end(), [](const LineInfo& x, const LineInfo& y) {
+        return x.place.file != y.place.file ? x.place.file < y.place.file
+                                            : x.place.line < y.place.line;
+    });
+    a->bytes = std::move(facts.bytes);
+    a->usedExtended = engine.usedExtended;
+    return a;
+}
+
+}  // namespace orvex::lsp
