@@ -1,6 +1,7 @@
 // Recording what an editor asks about a run (see engine/facts.h).  Only
-// pass 2 records, and only lines read from a file: an expansion's text has
-// no columns in any file the editor shows.
+// pass 2 records.  A line of an expansion has no columns in any file the
+// editor shows: its names count as uses of the body line only where they
+// stand there as written.
 #include <cstring>
 
 #include "engine/engine.h"
@@ -15,9 +16,21 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 void Engine::noteName(int slot, UseKind kind, int column, int length) {
     if (quiet_ || slot < 0 || slot >= symbols.size()) return;
-    if (kind != UseKind::kDefine && at_.macro >= 0) return;
     Origin origin = kind == UseKind::kDefine ? Origin{} : at_;
-    if (kind == UseKind::kDefine) origin.line = 0;
+    if (origin.macro >= 0) {
+        // A name read in an expansion is a use in the macro's body line
+        // when that line holds it at the same columns (no argument before
+        // it changed its place, and it is not made of one).
+        if (kind != UseKind::kReference) return;
+        const Macro& m = source.macros[origin.macro];
+        std::size_t index = origin.bodyLine - m.line - 1;
+        if (origin.bodyLine <= m.line || index >= m.body.size()) return;
+        const std::string& body = m.body[index];
+        if (std::size_t(column + length) > body.size()) return;
+        for (int i = 0; i < length; ++i)
+            if (upch(body[std::size_t(column + i)]) != upch(linebuf[column + i])) return;
+        origin = Origin{origin.bodyFile, origin.bodyLine, -1, 0, 0};
+    }
     facts->uses.push_back(NameUse{origin, slot, uint16_t(column), uint16_t(length), kind});
 }
 

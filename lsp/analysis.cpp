@@ -232,6 +232,14 @@ std::shared_ptr<const Analysis> analyse(const std::string& root, const Project& 
     }
     std::stable_sort(a->refs.begin(), a->refs.end(),
                      [](const NameRef& x, const NameRef& y) { return before(x.place, y.place); });
+    // A macro's body line is read once for each call: one use each.
+    a->refs.erase(std::unique(a->refs.begin(), a->refs.end(),
+                              [](const NameRef& x, const NameRef& y) {
+                                  return x.target == y.target && x.place.file == y.place.file &&
+                                         x.place.line == y.place.line &&
+                                         x.place.column == y.place.column;
+                              }),
+                  a->refs.end());
 
     a->lines.reserve(facts.lines.size());
     for (const LineFact& f : facts.lines) {

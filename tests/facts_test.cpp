@@ -217,6 +217,31 @@ TEST(Facts, MacroCallsAreUsesAndTheirExpansionsAreNot) {
                source);
 }
 
+TEST(Facts, ANameInAMacroBodyIsUsedOnTheBodyLineWhereItStandsAsWritten) {
+    // PORT stands at the same columns in the body line and its expansion
+    // on line 3; on line 4 the argument XYZ, longer than \1, moves it, and
+    // the use is not placed at all rather than placed wrongly.
+    const char* source = "PORT EQU 1\n"
+                         "PUT MACRO\n"
+                         " LDA #PORT\n"
+                         " LDB \\1+PORT\n"
+                         " ENDM\n"
+                         " PUT XYZ\n";
+    Switches sw;
+    sw.dialect = Dialect::extendedSyntax();
+    sw.predefined = {
+        {"XYZ", 3}
+    };
+    expectUses(usesOf(source, sw),
+               {
+                   {0, 0, 0, UseKind::kDefine,    "XYZ" },
+                   {1, 0, 4, UseKind::kEqu,       "PORT"},
+                   {3, 6, 4, UseKind::kReference, "PORT"},
+                   {6, 1, 3, UseKind::kMacroCall, "PUT" }
+    },
+               source);
+}
+
 TEST(Facts, UsesInAnIncludedFileNameThatFile) {
     MemoryFiles files;
     files.files["defs.inc"] = "PORT EQU $FF00\n";
