@@ -11,7 +11,7 @@
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("orvex-lsp 1.42\n");
+            std::printf("orvex-lsp %s\n", ORVEX_VERSION);
             return 0;
         }
         if (std::strcmp(argv[i], "-h") == 0 || std::strcmp(argv[i], "--help") == 0) {

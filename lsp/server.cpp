@@ -14,8 +14,6 @@ namespace {
 constexpr int kParseError = -32700, kInvalidRequest = -32600, kMethodNotFound = -32601,
               kInvalidParams = -32602, kServerNotInitialized = -32002, kRequestCancelled = -32800;
 
-constexpr const char* kVersion = "1.42";
-
 // JSON text of any value, with bytes that are not UTF-8 (a binary source's
 // text quoted in a message) replaced rather than failing.
 std::string text(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
@@ -119,8 +117,8 @@ void Server::request(const json& id, const std::string& method, const json& para
             {"completionProvider",     {{"triggerCharacters", json::array()}}        },
         };
         reply(id, json{
-                      {"capabilities", capabilities                                  },
-                      {"serverInfo",   {{"name", "orvex-lsp"}, {"version", kVersion}}}
+                      {"capabilities", capabilities                                       },
+                      {"serverInfo",   {{"name", "orvex-lsp"}, {"version", ORVEX_VERSION}}}
         });
         return;
     }

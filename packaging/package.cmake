@@ -6,7 +6,7 @@ set(ORVEX_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/orvex)
 set(gzdir ${CMAKE_BINARY_DIR}/packaging)
 
 set(gzipped)
-foreach(pair "cli/orvex-asm.1;orvex-asm.1.gz" "frontend/orvex.1;orvex.1.gz"
+foreach(pair "cli/orvex-asm.1;orvex-asm.1.gz" "frontend/orvex.1;orvex.1.gz" "lsp/orvex-lsp.1;orvex-lsp.1.gz"
         "packaging/changelog;changelog.gz")
   list(GET pair 0 from)
   list(GET pair 1 to)
@@ -18,8 +18,10 @@ foreach(pair "cli/orvex-asm.1;orvex-asm.1.gz" "frontend/orvex.1;orvex.1.gz"
 endforeach()
 add_custom_target(package_files ALL DEPENDS ${gzipped})
 
-install(FILES ${gzdir}/orvex-asm.1.gz ${gzdir}/orvex.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${gzdir}/orvex-asm.1.gz ${gzdir}/orvex.1.gz ${gzdir}/orvex-lsp.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${gzdir}/changelog.gz packaging/copyright README.md docs/window.md docs/window.png docs/extended.md
+        docs/editors.md
         DESTINATION ${ORVEX_DOC_DIR})
 
 set(CPACK_GENERATOR DEB)
@@ -37,7 +39,9 @@ set(CPACK_PACKAGE_DESCRIPTION "ORVEX assembles Motorola 6809 sources into listin
 orvex-asm is the command-line assembler for shells and Makefiles: it
 writes Motorola S-records, binary images, Intel HEX or Color Computer
 DECB files.  orvex is a small Qt window that assembles a chosen source
-and shows, prints or saves its error list.")
+and shows, prints or saves its error list.  orvex-lsp is a language server
+that gives editors (Neovim, Emacs, VS Code, Kate) the errors and warnings
+as you type, hover, definitions, references and completion.")
 # The shared libraries' packages, found by dpkg-shlibdeps, and the fonts the
 # window's Japanese captions are drawn in.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

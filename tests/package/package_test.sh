@@ -49,8 +49,9 @@ done
 
 # The file list.
 dpkg-deb -c "$deb" | awk '{ print $NF }' | sed 's|^\./|/|' >"$work/files"
-for f in /usr/bin/orvex /usr/bin/orvex-asm \
+for f in /usr/bin/orvex /usr/bin/orvex-asm /usr/bin/orvex-lsp \
          /usr/share/man/man1/orvex-asm.1.gz /usr/share/man/man1/orvex.1.gz \
+         /usr/share/man/man1/orvex-lsp.1.gz /usr/share/doc/orvex/editors.md \
          /usr/share/applications/orvex.desktop /usr/share/icons/hicolor/scalable/apps/orvex.svg \
          /usr/share/doc/orvex/copyright /usr/share/doc/orvex/changelog.gz \
          /usr/share/doc/orvex/README.md /usr/share/doc/orvex/window.md \
@@ -73,7 +74,19 @@ if [ "$("$work/root/usr/bin/orvex-asm" --version)" = "orvex-asm $version" ]; the
 else
   fail "orvex-asm --version says: $("$work/root/usr/bin/orvex-asm" --version 2>&1)"
 fi
-for gz in usr/share/man/man1/orvex-asm.1.gz usr/share/man/man1/orvex.1.gz usr/share/doc/orvex/changelog.gz; do
+if [ "$("$work/root/usr/bin/orvex-lsp" --version)" = "orvex-lsp $version" ]; then
+  pass "orvex-lsp --version"
+else
+  fail "orvex-lsp --version says: $("$work/root/usr/bin/orvex-lsp" --version 2>&1)"
+fi
+# The packaged server answers an initialize request with its capabilities.
+init='{"jsonrpc":"2.0","id":1,"method":"initialize","params":{"capabilities":{}}}'
+exit_='{"jsonrpc":"2.0","method":"exit"}'
+answer=$(printf 'Content-Length: %d\r\n\r\n%sContent-Length: %d\r\n\r\n%s' \
+  "${#init}" "$init" "${#exit_}" "$exit_" | timeout 20 "$work/root/usr/bin/orvex-lsp")
+[[ $answer == *'"hoverProvider":true'* ]] && pass "orvex-lsp answers initialize" ||
+  fail "orvex-lsp answered initialize with: $answer"
+for gz in usr/share/man/man1/orvex-asm.1.gz usr/share/man/man1/orvex.1.gz usr/share/man/man1/orvex-lsp.1.gz usr/share/doc/orvex/changelog.gz; do
   gzip -t "$work/root/$gz" 2>/dev/null && pass "$gz is whole" || fail "$gz is not a gzip file"
 done
 first=$(gzip -dc "$work/root/usr/share/doc/orvex/changelog.gz" | head -n 1)
