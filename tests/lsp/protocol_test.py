@@ -171,6 +171,33 @@ class Diagnostics(Base):
         self.assertEqual(late, [])
 
 
+class JoinedSources(Base):
+    def test_joined_sources_are_one_program_placed_in_their_own_files(self):
+        c = self.client
+        self.write(".orvex", "--join syms.asm main.asm\n")
+        syms = self.write("syms.asm", "START EQU $A000\nBAD LDB #300\n")
+        main = self.write("main.asm", " ORG START\n JMP START\n LDX NOWHERE\n")
+        c.initialize()
+        c.open(main, open(main).read())
+        d = c.diagnostics(main, 1)
+        self.assertEqual([(x["range"]["start"]["line"], x["message"]) for x in d["diagnostics"]],
+                         [(2, "Undefined label")])
+        d = c.diagnostics(syms)
+        self.assertEqual([(x["range"]["start"]["line"], x["message"]) for x in d["diagnostics"]],
+                         [(1, "Value out of range")])
+        # JMP START at $A000 in main.asm: 7E A0 00; START is syms.asm's EQU.
+        self.assertIn("address $A000, 3 bytes: 7E A0 00", self.hover_text(main, 1, 2))
+        h = self.hover_text(main, 1, 6)
+        self.assertIn("**START** — EQU", h)
+        self.assertIn("syms.asm:1", h)
+        loc = c.at("textDocument/definition", main, 1, 6)
+        self.assertEqual((loc["uri"], loc["range"]["start"]["line"]), (uri(syms), 0))
+        # Opening the first source finds the same program: its error is
+        # fixed in the editor, and the program is checked again.
+        c.open(syms, "START EQU $A000\n")
+        self.assertEqual(c.diagnostics(syms, 1)["diagnostics"], [])
+
+
 # Each row: a line after " ORG $2000", the bytes worked out from the 6809
 # opcode map, and the addressing mode.
 INSTRUCTIONS = [
