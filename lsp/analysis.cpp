@@ -179,6 +179,17 @@ std::shared_ptr<const Analysis> analyse(const std::string& root, const Project& 
         a->diagnostics.push_back(std::move(d));
     }
 
+    // What the project file holds that cannot be used: said on the first
+    // line of the program, since it may be why the program fails.
+    for (const std::string& problem : project.problems) {
+        Diagnostic d;
+        d.place = Place{0, 1, 0, 0};
+        d.warning = true;
+        d.code = "project-file";
+        d.message = project.file + ": " + problem;
+        a->diagnostics.push_back(std::move(d));
+    }
+
     // Names: each symbol and macro met becomes a target.
     std::unordered_map<int, int> ofSymbol;
     auto symbolTarget = [&](int slot) {

@@ -54,7 +54,10 @@ int Server::run() {
             replyError(nullptr, kParseError, "Parse error: the message is not JSON");
             continue;
         }
-        if (message.is_object() && message.value("method", "") == "exit") return shutdown_ ? 0 : 1;
+        if (message.is_object()) {
+            auto method = message.find("method");
+            if (method != message.end() && *method == "exit") return shutdown_ ? 0 : 1;
+        }
         dispatch(message);
     }
 }

@@ -133,6 +133,19 @@ class Diagnostics(Base):
         self.assertEqual([(x["range"]["start"]["line"], x["message"]) for x in d["diagnostics"]],
                          [(1, "Undefined label")])
 
+    def test_an_unusable_option_of_the_project_file_is_a_warning_on_the_first_line(self):
+        c = self.client
+        self.write(".orvex", "-x --no-such-option -D 9X\n")
+        c.initialize()
+        src = self.path("p.asm")
+        c.open(src, " NOP\n FILL 0,2\n")
+        d = c.diagnostics(src, 1)["diagnostics"]
+        # -x still holds: FILL is known.
+        self.assertEqual([(x["range"]["start"]["line"], x["severity"], x["code"]) for x in d],
+                         [(0, 2, "project-file"), (0, 2, "project-file")])
+        self.assertIn("--no-such-option", d[0]["message"])
+        self.assertIn("9X", d[1]["message"])
+
     def test_an_error_in_a_macro_body_marks_the_call_and_points_at_the_body(self):
         c = self.client
         c.initialize()
@@ -164,7 +177,9 @@ class Diagnostics(Base):
         d = c.diagnostics(src, 6)
         self.assertEqual([(x["range"]["start"]["line"], x["message"]) for x in d["diagnostics"]],
                          [(20000, "Value out of range")])
-        # Nothing older is published after the newest.
+        # Nothing older is published after the newest (older ones may come
+        # before it, when their run ended before the next change was read).
+        c.notes.clear()
         rid = c.send_request("textDocument/documentSymbol", {"textDocument": {"uri": uri(src)}})
         c.response(rid)
         late = [n for n in c.notes if n.get("method") == "textDocument/publishDiagnostics"]
