@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """How long orvex-lsp takes from a change of a large program to its diagnostics.
 
-    bench/lsp_latency.py ORVEX_LSP [LINES] [ROUNDS]
+    bench/lsp_latency.py [--full] ORVEX_LSP [LINES] [ROUNDS]
 
 Generates a source of LINES lines (default 60000) with bench/gen_source.py
 (seed 6809), opens it in orvex-lsp as an editor does, then sends ROUNDS
-(default 30) full-text changes, one at a time, each altering one line in
-the middle (every other one an error), and times each from the moment the
-change is written until the diagnostics of that version are read back.
+(default 30) changes, one at a time, each an incremental edit of the middle
+line (every other one an error), and times each from the moment the change
+is written until the diagnostics of that version are read back.  With
+--full each change sends the whole text instead, as a client without
+incremental changes does.
 Prints the median, the fastest and the slowest round and checks that every
 round's diagnostics are the right ones.
 """
@@ -25,6 +27,9 @@ from lspclient import Client  # noqa: E402
 
 
 def main():
+    full = "--full" in sys.argv
+    if full:
+        sys.argv.remove("--full")
     server = os.path.abspath(sys.argv[1])
     lines = int(sys.argv[2]) if len(sys.argv) > 2 else 60000
     rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 30
@@ -44,18 +49,24 @@ def main():
         times = []
         for r in range(rounds):
             version = r + 2
-            changed = list(rows)
-            # An undefined name on odd rounds, a comment line on even ones.
-            changed[middle] = " LDX NOWHERE" if r % 2 else "* change %d" % r
-            body = "\n".join(changed)
+            # An undefined name on odd rounds, a comment line on even ones,
+            # in place of the middle line: one incremental edit, as an
+            # editor sends it (or the whole text with --full).
+            line = " LDX NOWHERE" if r % 2 else "* change %d" % r
+            edit = {"range": {"start": {"line": middle, "character": 0},
+                              "end": {"line": middle, "character": len(rows[middle])}},
+                    "text": line}
+            rows[middle] = line
             start = time.perf_counter()
-            client.change(src, body, version)
+            client.notify("textDocument/didChange",
+                          {"textDocument": {"uri": "file://" + src, "version": version},
+                           "contentChanges": [{"text": "\n".join(rows)} if full else edit]})
             d = client.diagnostics(src, version, timeout=60)
             times.append((time.perf_counter() - start) * 1000)
             got = [(x["range"]["start"]["line"], x["message"]) for x in d["diagnostics"]]
             assert got == ([(middle, "Undefined label")] if r % 2 else []), got
-        print("%d lines, %d changes: median %.1f ms, fastest %.1f ms, slowest %.1f ms" %
-              (lines, rounds, statistics.median(times), min(times), max(times)))
+        print("%d lines, %d %s changes: median %.1f ms, fastest %.1f ms, slowest %.1f ms" %
+              (lines, rounds, "whole-text" if full else "incremental", statistics.median(times), min(times), max(times)))
         client.finish()
     finally:
         client.kill()

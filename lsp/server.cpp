@@ -4,6 +4,7 @@
 
 #include "lsp/features.h"
 #include "lsp/project.h"
+#include "lsp/textedit.h"
 #include "lsp/uri.h"
 
 namespace orvex::lsp {
@@ -112,7 +113,7 @@ void Server::request(const json& id, const std::string& method, const json& para
         initialized_ = true;
         json capabilities{
             {"textDocumentSync",
-             {{"openClose", true}, {"change", 1}, {"save", {{"includeText", false}}}}},
+             {{"openClose", true}, {"change", 2}, {"save", {{"includeText", false}}}}},
             {"hoverProvider",          true                                          },
             {"definitionProvider",     true                                          },
             {"referencesProvider",     true                                          },
@@ -183,9 +184,23 @@ void Server::notification(const std::string& method, const json& params) {
         if (method == "textDocument/didOpen") {
             newText = document.at("text").get<std::string>();
         } else {
-            const json& changes = params.at("contentChanges");
-            if (!changes.is_array() || changes.empty()) return;
-            newText = changes.back().at("text").get<std::string>();
+            // Edits in order, each on the text the one before left; an edit
+            // without a range is the whole text.
+            auto known = documents_.find(path);
+            if (known != documents_.end()) newText = *known->second.text;
+            for (const json& change : params.at("contentChanges")) {
+                const std::string& replacement = change.at("text").get_ref<const std::string&>();
+                auto range = change.find("range");
+                if (range == change.end()) {
+                    newText = replacement;
+                    continue;
+                }
+                const json& from = range->at("start");
+                const json& to = range->at("end");
+                applyEdit(newText, from.at("line").get<uint32_t>(),
+                          from.at("character").get<uint32_t>(), to.at("line").get<uint32_t>(),
+                          to.at("character").get<uint32_t>(), replacement);
+            }
         }
         Document& d = documents_[path];
         d.uri = document.at("uri").get<std::string>();

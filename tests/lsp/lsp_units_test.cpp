@@ -8,6 +8,7 @@
 #include "engine/tables.h"
 #include "lsp/modes.h"
 #include "lsp/project.h"
+#include "lsp/textedit.h"
 #include "lsp/uri.h"
 
 namespace orvex::lsp {
@@ -86,6 +87,54 @@ TEST(Uri, FileUrisAndPaths) {
     for (const char* path : {"/a b/c#d.asm", "/x/%41.asm", "/\xc3\xa9t\xc3\xa9.asm", "/q?.asm"})
         EXPECT_EQ(uriToPath(pathToUri(path)), path) << path;
     EXPECT_EQ(pathToUri("/a b.asm"), "file:///a%20b.asm");
+}
+
+TEST(TextEdit, PositionsInUtf16UnitsAndAnyLineEnd) {
+    // "é" is two bytes and one unit, "𝄞" four bytes and two units.
+    const std::string text = "ab\ncd\r\n\xc3\xa9x\rZ\xf0\x9d\x84\x9ey\n";
+    struct Case {
+        uint32_t line, character;
+        std::size_t offset;
+    };
+    const Case cases[] = {
+        {0, 0, 0 },
+        {0, 2, 2 },
+        {0, 9, 2 }, // past the line's end: its end
+        {1, 1, 4 },
+        {1, 2, 5 },
+        {2, 0, 7 }, // after CR LF
+        {2, 1, 9 },
+        {2, 2, 10},
+        {3, 0, 11}, // after a lone CR
+        {3, 1, 12},
+        {3, 3, 16},
+        {3, 4, 17},
+        {4, 0, 18},
+        {9, 0, 18},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(offsetOf(text, c.line, c.character), c.offset) << c.line << ":" << c.character;
+}
+
+TEST(TextEdit, EditsReplaceTheirRange) {
+    struct Case {
+        const char* before;
+        uint32_t l1, c1, l2, c2;
+        const char* with;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"A LDA #1\n", 0, 0, 0, 1, "START",  "START LDA #1\n"},
+        {"a\nb\nc\n",  0, 1, 2, 0, "",       "ac\n"          }, // joins lines
+        {"a\nb\n",     2, 0, 2, 0, " NOP\n", "a\nb\n NOP\n"  }, // at the end
+        {"ab",         0, 2, 0, 0, "X",      "abX"           }, // end before start
+        {"",           0, 0, 0, 0, "text",   "text"          },
+    };
+    for (const Case& c : cases) {
+        std::string text = c.before;
+        applyEdit(text, c.l1, c.c1, c.l2, c.c2, c.with);
+        EXPECT_EQ(text, c.after) << c.before;
+    }
 }
 
 TEST(AddressingMode, ToldFromTheBytes) {

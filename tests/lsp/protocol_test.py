@@ -53,7 +53,7 @@ class Lifecycle(Base):
                     "documentSymbolProvider"):
             self.assertTrue(caps[cap], cap)
         self.assertIn("completionProvider", caps)
-        self.assertEqual(caps["textDocumentSync"]["change"], 1)
+        self.assertEqual(caps["textDocumentSync"]["change"], 2)  # incremental
         self.assertTrue(caps["textDocumentSync"]["openClose"])
         c.notify("initialized")
         self.assertIsNone(c.result("shutdown"))
@@ -109,6 +109,30 @@ class Diagnostics(Base):
         d = c.diagnostics(src, 3)
         self.assertEqual([(x["range"]["start"]["line"], x["message"]) for x in d["diagnostics"]],
                          [(1, "Undefined label")])
+
+    def test_incremental_changes_are_applied_in_order(self):
+        c = self.client
+        c.initialize()
+        src = self.path("inc.asm")
+        c.open(src, " ORG $10\r\nA LDA #1\r\n BRA A\r\n")
+        self.assertEqual(c.diagnostics(src, 1)["diagnostics"], [])
+        # Rename the label A to éA... no: to BB in its definition (one
+        # edit), then the use on the next line still says A: undefined.  A
+        # second edit in the same message renames the use as well.
+        edit = lambda l, a, b, t: {"range": {"start": {"line": l, "character": a},
+                                             "end": {"line": l, "character": b}}, "text": t}
+        c.notify("textDocument/didChange", {"textDocument": {"uri": uri(src), "version": 2},
+                                            "contentChanges": [edit(1, 0, 1, "BB")]})
+        d = c.diagnostics(src, 2)["diagnostics"]
+        self.assertEqual([(x["range"]["start"]["line"], x["range"]["start"]["character"],
+                           x["message"]) for x in d], [(2, 5, "Undefined label")])
+        c.notify("textDocument/didChange", {"textDocument": {"uri": uri(src), "version": 3},
+                                            "contentChanges": [edit(2, 5, 6, "BB"),
+                                                               edit(3, 0, 0, " FCB 1,2,3\r\n")]})
+        self.assertEqual(c.diagnostics(src, 3)["diagnostics"], [])
+        # BB at $10 (2 bytes), BRA BB at $12: 20 FC; FCB at $14.
+        self.assertIn("address $0012, 2 bytes: 20 FC", self.hover_text(src, 2, 2))
+        self.assertIn("address $0014, 3 bytes: 01 02 03", self.hover_text(src, 3, 2))
 
     def test_an_included_file_gets_its_own_diagnostics_and_its_changes_recheck_the_includer(self):
         c = self.client
