@@ -10,8 +10,9 @@ line (every other one an error), and times each from the moment the change
 is written until the diagnostics of that version are read back.  With
 --full each change sends the whole text instead, as a client without
 incremental changes does.
-Prints the median, the fastest and the slowest round and checks that every
-round's diagnostics are the right ones.
+Prints the median, the fastest and the slowest round and the server's CPU
+time a change (from /proc), and checks that every round's diagnostics are
+the right ones.
 """
 import json
 import os
@@ -24,6 +25,12 @@ import time
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, "..", "tests", "lsp"))
 from lspclient import Client  # noqa: E402
+
+
+def server_cpu(pid):
+    """The server's user and system CPU time so far, in milliseconds (Linux)."""
+    fields = open("/proc/%d/stat" % pid).read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) * 1000.0 / os.sysconf("SC_CLK_TCK")
 
 
 def main():
@@ -47,6 +54,7 @@ def main():
         first = client.diagnostics(src, 1)
         assert first["diagnostics"] == [], first["diagnostics"][:3]
         times = []
+        cpu_before = server_cpu(client.proc.pid)
         for r in range(rounds):
             version = r + 2
             # An undefined name on odd rounds, a comment line on even ones,
@@ -65,8 +73,11 @@ def main():
             times.append((time.perf_counter() - start) * 1000)
             got = [(x["range"]["start"]["line"], x["message"]) for x in d["diagnostics"]]
             assert got == ([(middle, "Undefined label")] if r % 2 else []), got
-        print("%d lines, %d %s changes: median %.1f ms, fastest %.1f ms, slowest %.1f ms" %
-              (lines, rounds, "whole-text" if full else "incremental", statistics.median(times), min(times), max(times)))
+        cpu = (server_cpu(client.proc.pid) - cpu_before) / rounds
+        print("%d lines, %d %s changes: median %.1f ms, fastest %.1f ms, slowest %.1f ms; "
+              "server CPU %.1f ms a change" %
+              (lines, rounds, "whole-text" if full else "incremental", statistics.median(times),
+               min(times), max(times), cpu))
         client.finish()
     finally:
         client.kill()
