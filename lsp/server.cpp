@@ -225,12 +225,7 @@ void Server::notification(const std::string& method, const json& params) {
                 stillOpen = stillOpen || documents_.count(f);
         if (own != results_.end() && !stillOpen) {
             // Its program is no longer in the editor: its diagnostics go.
-            for (const std::string& f : published_[path])
-                send(json{
-                    {"jsonrpc", "2.0"                                                  },
-                    {"method",  "textDocument/publishDiagnostics"                      },
-                    {"params",  {{"uri", pathToUri(f)}, {"diagnostics", json::array()}}}
-                });
+            for (const std::string& f : published_[path]) publishEmpty(f);
             published_.erase(path);
             results_.erase(own);
             latest_[path] = ++stamp_;  // a run under way publishes nothing
@@ -307,6 +302,37 @@ void Server::runProgram(const std::string& root, uint64_t stamp) {
     if (latest_[root] != stamp) return;  // overtaken by a newer change: it runs again
     results_[root] = a;
     publish(*a);
+    // A file assembled on its own until now turns out to be included by
+    // this program: it belongs to it, and its own run goes, together with
+    // what that run published beyond this program's files.
+    for (std::size_t i = 1; i < a->files.size(); ++i) {
+        auto alone = results_.find(a->files[i]);
+        if (alone == results_.end() || alone->first == root) continue;
+        const std::string path = alone->first;
+        for (const std::string& f : published_[path])
+            if (a->fileIndex(f) < 0) publishEmpty(f);
+        published_.erase(path);
+        results_.erase(alone);
+        latest_[path] = ++stamp_;
+        dirty_.erase(path);
+    }
+}
+
+void Server::publishEmpty(const std::string& path) {
+    json params{
+        {"uri",         pathToUri(path)},
+        {"diagnostics", json::array()  }
+    };
+    auto d = documents_.find(path);
+    if (d != documents_.end()) {
+        params["uri"] = d->second.uri;
+        params["version"] = d->second.version;
+    }
+    send(json{
+        {"jsonrpc", "2.0"                            },
+        {"method",  "textDocument/publishDiagnostics"},
+        {"params",  std::move(params)                }
+    });
 }
 
 void Server::publish(const Analysis& a) {
@@ -331,12 +357,7 @@ void Server::publish(const Analysis& a) {
         });
     }
     for (const std::string& path : before)
-        if (!now.count(path))
-            send(json{
-                {"jsonrpc", "2.0"                                                     },
-                {"method",  "textDocument/publishDiagnostics"                         },
-                {"params",  {{"uri", pathToUri(path)}, {"diagnostics", json::array()}}}
-            });
+        if (!now.count(path)) publishEmpty(path);
     before = std::move(now);
 }
 

@@ -62,6 +62,7 @@ class Server {
     void work();
     void runProgram(const std::string& root, uint64_t stamp);
     void publish(const Analysis& a);
+    void publishEmpty(const std::string& path);
     void answer(const Question& q);
     std::shared_ptr<const Analysis> analysisOf(const std::string& path) const;
 

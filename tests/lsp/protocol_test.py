@@ -157,6 +157,31 @@ class Diagnostics(Base):
         self.assertEqual([(x["range"]["start"]["line"], x["message"]) for x in d["diagnostics"]],
                          [(1, "Undefined label")])
 
+    def test_an_include_opened_first_joins_its_program_when_the_program_is_opened(self):
+        c = self.client
+        self.write(".orvex", "-x\n")
+        inc = self.write("use.inc", " LDA #LIMIT\n")
+        main = self.write("main.asm", "LIMIT EQU 5\n INCLUDE use.inc\n")
+        c.initialize()
+        # Alone, the include lacks the program's name.
+        c.open(inc, open(inc).read())
+        d = c.diagnostics(inc, 1)["diagnostics"]
+        self.assertEqual([x["message"] for x in d], ["Undefined label"])
+        # Opened, the program includes it: its diagnostics are the program's
+        # from then on, also after a change of the include.
+        c.open(main, open(main).read())
+        self.assertEqual(c.diagnostics(main, 1)["diagnostics"], [])
+        self.assertEqual(c.diagnostics(inc, 1)["diagnostics"], [])
+        c.notes.clear()
+        c.change(inc, " LDA #LIMIT\n LDB #LIMIT\n", 2)
+        self.assertEqual(c.diagnostics(inc, 2)["diagnostics"], [])
+        rid = c.send_request("textDocument/documentSymbol", {"textDocument": {"uri": uri(inc)}})
+        c.response(rid)
+        late = [n["params"] for n in c.notes if n.get("method") == "textDocument/publishDiagnostics"
+                and n["params"]["uri"] == uri(inc)]
+        self.assertEqual(late, [])
+        self.assertIn("$0005 (5)", self.hover_text(inc, 1, 6))
+
     def test_an_unusable_option_of_the_project_file_is_a_warning_on_the_first_line(self):
         c = self.client
         self.write(".orvex", "-x --no-such-option -D 9X\n")
