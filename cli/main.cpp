@@ -135,8 +135,7 @@ class CliHost : public Host {
             r.file = origin->file == 0 ? *source_ : engine_->fileName(origin->file);
             if (origin->macro >= 0) {
                 r.macro = engine_->source.macros[origin->macro].name;
-                r.bodyFile =
-                    origin->bodyFile == 0 ? *source_ : engine_->fileName(origin->bodyFile);
+                r.bodyFile = origin->bodyFile == 0 ? *source_ : engine_->fileName(origin->bodyFile);
             }
             r.source = engine_->linebuf;
             r.last = uint16_t(r.source.size());
@@ -411,13 +410,14 @@ Outcome assembleOne(const Options& opt, const std::string& src, CliHost& host,
         if (objMade) discardOutput(objname);
         host.printDiagnostics();
         if (dynamic_cast<const ZeroDivisor*>(&e))
-            host.printFatal(host.location(engine.where()) + ": fatal: zero divisor; assembly abandoned",
+            host.printFatal(host.location(engine.where()) +
+                                ": fatal: zero divisor; assembly abandoned",
                             "zero divisor; assembly abandoned", &engine.where());
         else if (const auto* io = dynamic_cast<const IoError*>(&e))
-            host.printFatal("orvex-asm: " + io->file() + ": " + io->reason() + "; assembly of " +
-                                src + " abandoned",
-                            io->file() + ": " + io->reason() + "; assembly of " + src + " abandoned",
-                            nullptr);
+            host.printFatal(
+                "orvex-asm: " + io->file() + ": " + io->reason() + "; assembly of " + src +
+                    " abandoned",
+                io->file() + ": " + io->reason() + "; assembly of " + src + " abandoned", nullptr);
         else
             host.printFatal("orvex-asm: " + src + ": " + e.what() + "; assembly abandoned",
                             src + ": " + e.what() + "; assembly abandoned", nullptr);
