@@ -229,6 +229,27 @@ TEST(Reports, AgreeWithTheMessageAreaAndTheHost) {
     }
 }
 
+// Tools tell reports apart by their code's name: every error code and
+// warning kind has one of its own.
+TEST(Reports, EachCodeHasANameOfItsOwn) {
+    std::vector<std::string_view> seen;
+    auto take = [&](Severity severity, unsigned code) {
+        Report r;
+        r.severity = severity;
+        r.code = code;
+        const std::string_view name = reportCodeName(r);
+        EXPECT_FALSE(name.empty()) << code;
+        EXPECT_NE(name, "error") << code;
+        EXPECT_NE(name, "warning") << code;
+        EXPECT_EQ(std::find(seen.begin(), seen.end(), name), seen.end()) << name;
+        seen.push_back(name);
+    };
+    for (unsigned code = 0; code < kErrorCodes; ++code) take(Severity::kError, code);
+    for (WarningKind k : {WarningKind::kFoldedName, WarningKind::kGluedText,
+                          WarningKind::kEvaluationOrder, WarningKind::kRegisterName})
+        take(Severity::kWarning, unsigned(k));
+}
+
 // A source without faults makes no records.
 TEST(Reports, NoneForACleanSource) {
     const Result r = assembleText(" ORG $1000\nSTART LDA #1\n STA $20\n BRA START\n END");
