@@ -59,7 +59,8 @@ std::vector<const Report*> printOrder(const std::vector<Report>& reports, bool w
 std::string textDiagnostic(const Report& r) {
     // The column as GCC counts it by default: tabs to multiples of 8.
     const bool column = !r.source.empty();
-    const std::string at = column ? ":" + std::to_string(displayColumn(r.source, r.first)) : "";
+    std::string at;
+    if (column) at.append(":").append(std::to_string(displayColumn(r.source, r.first)));
     std::string text = r.file + ":" + std::to_string(r.origin.line);
     if (r.origin.macro >= 0) {
         text +=

@@ -52,6 +52,9 @@ constexpr const char* kUsage =
     "  --precedence   the extended syntax with operators by precedence, not left to\n"
     "                 right (OPT PRECEDENCE in the source)\n"
     "  -w             print no warnings\n"
+    "  --diagnostics-format=FORMAT\n"
+    "                 errors and warnings on standard error as text (the default)\n"
+    "                 or json: one JSON object a line, after GCC's JSON diagnostics\n"
     "  -I DIR         look for INCLUDE files in DIR after the including file's folder\n"
     "                 (repeatable, searched in order)\n"
     "  -D NAME[=VAL]  define NAME (value VAL, else 1) before the first line, for\n"
@@ -61,7 +64,9 @@ constexpr const char* kUsage =
     "  -h, --help     show this help\n"
     "  --version      show the version\n"
     "\n"
-    "Warnings (SOURCE:LINE: warning: ...) point at lines that assemble but may not\n"
+    "Errors are reported as SOURCE:LINE:COLUMN: error: MESSAGE, then the line; the\n"
+    "column (from 1, tabs to multiples of 8) is where the fault begins.  Warnings\n"
+    "(SOURCE:LINE:COLUMN: warning: ...) point at lines that assemble but may not\n"
     "mean what they say; they change neither the outputs nor the exit status.\n"
     "\n"
     "Exit status: 0 no errors, 1 errors in a source, 2 usage error or abandoned run.\n";
@@ -130,8 +135,7 @@ class CliHost : public Host {
             r.file = origin->file == 0 ? *source_ : engine_->fileName(origin->file);
             if (origin->macro >= 0) {
                 r.macro = engine_->source.macros[origin->macro].name;
-                r.bodyFile =
-                    origin->bodyFile == 0 ? *source_ : engine_->fileName(origin->bodyFile);
+                r.bodyFile = origin->bodyFile == 0 ? *source_ : engine_->fileName(origin->bodyFile);
             }
             r.source = engine_->linebuf;
             r.last = uint16_t(r.source.size());
@@ -406,13 +410,14 @@ Outcome assembleOne(const Options& opt, const std::string& src, CliHost& host,
         if (objMade) discardOutput(objname);
         host.printDiagnostics();
         if (dynamic_cast<const ZeroDivisor*>(&e))
-            host.printFatal(host.location(engine.where()) + ": fatal: zero divisor; assembly abandoned",
+            host.printFatal(host.location(engine.where()) +
+                                ": fatal: zero divisor; assembly abandoned",
                             "zero divisor; assembly abandoned", &engine.where());
         else if (const auto* io = dynamic_cast<const IoError*>(&e))
-            host.printFatal("orvex-asm: " + io->file() + ": " + io->reason() + "; assembly of " +
-                                src + " abandoned",
-                            io->file() + ": " + io->reason() + "; assembly of " + src + " abandoned",
-                            nullptr);
+            host.printFatal(
+                "orvex-asm: " + io->file() + ": " + io->reason() + "; assembly of " + src +
+                    " abandoned",
+                io->file() + ": " + io->reason() + "; assembly of " + src + " abandoned", nullptr);
         else
             host.printFatal("orvex-asm: " + src + ": " + e.what() + "; assembly abandoned",
                             src + ": " + e.what() + "; assembly abandoned", nullptr);

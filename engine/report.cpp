@@ -47,7 +47,9 @@ constexpr std::string_view kWarningNames[] = {
 std::string_view reportCodeName(const Report& report) {
     if (report.severity == Severity::kWarning)
         return report.code < std::size(kWarningNames) ? kWarningNames[report.code] : "warning";
-    return report.code < kErrorCodes ? kErrorNames[report.code] : "error";
+    // A code added without a name of its own still gets one.
+    if (report.code >= kErrorCodes || kErrorNames[report.code].empty()) return "error";
+    return kErrorNames[report.code];
 }
 
 }  // namespace orvex

@@ -1,6 +1,6 @@
 // Warnings: lines that assemble without an error but perhaps not as their
-// writer meant.  They are found in pass 2 and kept in `warnings`, never in
-// the message area or the error count.
+// writer meant.  They are found in pass 2 and kept in `warnings` and among
+// the reports, never in the error count.
 #include <string>
 
 #include "engine/engine.h"
@@ -10,6 +10,7 @@ namespace orvex {
 
 // A warning about the whole line.
 void Engine::warn(std::string_view text) {
+    if (pass != 2 || quiet_) return;
     const Span line = fieldsOf(linebuf, false, 0).line;
     warn(text, WarningKind::kOther, line.first, line.last);
 }
