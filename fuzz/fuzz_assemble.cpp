@@ -9,6 +9,7 @@
 // are the main source, itself reachable as main.asm), and a line
 // "#DEFINE NAME" or "#DEFINE NAME=VALUE" defines NAME before the first line,
 // as orvex-asm -D does.  Both kinds of line are taken out of the text.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -419,6 +420,36 @@ void checkReports(const Engine& engine, const SilentHost& host) {
     require(errors == engine.errcnt && warnings == engine.warnings.size());
 }
 
+// The facts an editor is given: every line that the listing shows with
+// bytes has them, at the same address, in the same order; every name use
+// names a symbol or macro of the run and lies within a source line.
+void checkFacts(const Facts& facts, const Engine& engine, const std::vector<ListedLine>& listed) {
+    std::size_t next = 0;
+    for (const LineFact& l : facts.lines) {
+        require(l.kept <= Engine::kCodeMax && l.kept <= l.length);
+        require(std::size_t(l.code) + l.kept <= facts.bytes.size());
+        require(l.opcColumn + l.opcLength <= Engine::kLineMax);
+        if (l.kept == 0) continue;
+        require(next < listed.size());
+        const ListedLine& shown = listed[next++];
+        require(shown.addr == l.address);
+        // A long run lists its first bytes only.
+        std::size_t n = shown.mayRun ? std::min<std::size_t>(shown.bytes.size(), l.kept) : l.kept;
+        require(shown.mayRun || shown.bytes.size() == l.kept);
+        for (std::size_t i = 0; i < n; ++i) require(shown.bytes[i] == facts.bytes[l.code + i]);
+    }
+    require(next == listed.size());
+    for (const NameUse& u : facts.uses) {
+        if (u.kind == UseKind::kMacroCall)
+            require(u.symbol >= 0 && u.symbol < engine.source.macros.size());
+        else
+            require(u.symbol >= 0 && u.symbol < engine.symbols.size());
+        require((u.kind == UseKind::kDefine) == (u.origin.line == 0));
+        require(u.origin.macro < 0 && u.column + u.length <= Engine::kLineMax);
+        require(u.kind == UseKind::kDefine || u.length > 0);
+    }
+}
+
 // After these reports the passes may rightly place lines apart.
 bool forwardOrRedefined(const Engine& engine) {
     for (const Report& r : engine.reports)
@@ -447,6 +478,8 @@ void run(const Program& program, const Dialect& start) {
     engine.srcfile = &src;
     engine.lstfile = &lst;
     engine.objfile = &obj;
+    Facts facts;
+    engine.facts = &facts;
     try {
         engine.assemble();
     } catch (const ZeroDivisor&) {
@@ -472,6 +505,7 @@ void run(const Program& program, const Dialect& start) {
     std::vector<Placed> placed = checkObject(object, engine);
     std::unordered_set<uint64_t> failed;
     require(matches(listed.lines, 0, placed, 0, failed));
+    checkFacts(facts, engine, listed.lines);
     checkOtherFormats(object);
     // Warnings: of listed lines, in run order, each with its line's text
     // and number.
