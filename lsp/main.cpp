@@ -1,7 +1,9 @@
 // orvex-lsp: the assembler as a language server for editors, speaking the
 // Language Server Protocol on standard input and output.
+#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include <unistd.h>
@@ -30,10 +32,10 @@ int main(int argc, char** argv) {
     // An editor that goes away closes the pipe: writes then fail instead of
     // killing the server mid-run.
     std::signal(SIGPIPE, SIG_IGN);
-    int status;
-    {
-        orvex::lsp::Server server(STDIN_FILENO, STDOUT_FILENO);
-        status = server.run();
-    }
-    return status;
+    // Never destroyed: the process ends once the replies are out, or after
+    // two seconds when the client has stopped reading.
+    auto* server = new orvex::lsp::Server(STDIN_FILENO, STDOUT_FILENO);
+    int status = server->run();
+    server->finish(std::chrono::milliseconds(2000));
+    std::_Exit(status);
 }

@@ -34,14 +34,16 @@ uint16_t columnOf(const json& params) {
 
 Server::Server(int in, int out) : reader_(in), writer_(out), worker_([this] { work(); }) {}
 
-Server::~Server() {
+Server::~Server() { finish(std::chrono::milliseconds(2000)); }
+
+bool Server::finish(std::chrono::milliseconds limit) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stop_ = true;
     }
     wake_.notify_all();
-    worker_.join();
-    writer_.flush();
+    if (worker_.joinable()) worker_.join();
+    return writer_.flush(limit);
 }
 
 int Server::run() {

@@ -35,6 +35,11 @@ class Server {
     // Serves until the exit notification or the end of the input; the
     // process's exit status (0 after a shutdown request, else 1).
     int run();
+    // Stops the worker and gives the client `limit` to take the replies
+    // still queued; false when it has not.  A server that returns from
+    // run() ends its process after this without destroying itself, since a
+    // client that reads nothing more would hold the writer forever.
+    bool finish(std::chrono::milliseconds limit);
 
   private:
     struct Document {

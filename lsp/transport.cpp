@@ -109,9 +109,10 @@ void MessageWriter::send(std::string body) {
     wake_.notify_one();
 }
 
-void MessageWriter::flush() {
+bool MessageWriter::flush(std::chrono::milliseconds limit) {
     std::unique_lock<std::mutex> lock(mutex_);
-    drained_.wait(lock, [this] { return (queue_.empty() && !writing_) || broken_; });
+    return drained_.wait_for(lock, limit,
+                             [this] { return (queue_.empty() && !writing_) || broken_; });
 }
 
 void MessageWriter::run() {

@@ -5,6 +5,7 @@
 // the server.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -45,8 +46,9 @@ class MessageWriter {
 
     // Queues a message body; returns at once.
     void send(std::string body);
-    // Waits until everything queued is written (or the output is gone).
-    void flush();
+    // Waits until everything queued is written (or the output is gone), at
+    // most `limit`; false when the client has not taken it all by then.
+    bool flush(std::chrono::milliseconds limit);
 
   private:
     void run();

@@ -6,6 +6,7 @@ makes them, with the answers worked out by hand from the sources.
 import json
 import os
 import shutil
+import subprocess
 import sys
 import tempfile
 import time
@@ -518,6 +519,54 @@ class BadInput(Base):
         self.assertEqual(c.at("textDocument/references", self.path("never.asm"), 0, 0,
                               context={"includeDeclaration": True}), [])
         self.alive()
+
+    def test_a_client_that_does_not_read_holds_nothing_up(self):
+        c = self.client
+        c.initialize()
+        src = self.path("slow.asm")
+        c.open(src, " ORG $100\nSTART LDA #1\n BRA START\n")
+        c.diagnostics(src, 1)
+        # Thousands of questions written without reading a reply: far more
+        # than a pipe holds both ways.  A server that wrote its replies in
+        # turn would stop reading, and both sides would wait for ever.
+        hover = lambda rid: frame({"jsonrpc": "2.0", "id": rid, "method": "textDocument/hover",
+                                   "params": {"textDocument": {"uri": uri(src)},
+                                              "position": {"line": 2, "character": 6}}})
+        ids = list(range(5000, 8000))
+        c.write(b"".join(hover(rid) for rid in ids))
+        c.change(src, " ORG $100\nSTART LDA #1\n BRA START\n LDX NOWHERE\n", 2)
+        got = []
+        while len(got) < len(ids):
+            m = c.message(timeout=60)
+            if "id" in m and "method" not in m:
+                self.assertIn("$0100 (256)", m["result"]["contents"]["value"])
+                got.append(m["id"])
+        self.assertEqual(got, ids)
+        d = c.diagnostics(src, 2)["diagnostics"]
+        self.assertEqual([x["message"] for x in d], ["Undefined label"])
+        self.alive()
+
+    def test_exit_comes_even_when_the_client_stopped_reading(self):
+        # A client of its own that never reads the server's output.
+        proc = subprocess.Popen([SERVER], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                stderr=subprocess.DEVNULL, cwd=self.dir)
+        self.addCleanup(lambda: proc.poll() is None and proc.kill())
+        src = self.path("slow.asm")
+        data = frame({"jsonrpc": "2.0", "id": 1, "method": "initialize", "params": {}})
+        data += frame({"jsonrpc": "2.0", "method": "textDocument/didOpen", "params": {
+            "textDocument": {"uri": uri(src), "languageId": "asm6809", "version": 1,
+                             "text": " NOP\n"}}})
+        # Completions of some kilobytes each: the replies fill the pipe.
+        data += b"".join(frame({"jsonrpc": "2.0", "id": rid, "method": "textDocument/completion",
+                                "params": {"textDocument": {"uri": uri(src)},
+                                           "position": {"line": 0, "character": 0}}})
+                         for rid in range(100, 400))
+        data += frame({"jsonrpc": "2.0", "id": 2, "method": "shutdown"})
+        data += frame({"jsonrpc": "2.0", "method": "exit"})
+        proc.stdin.write(data)
+        proc.stdin.close()
+        self.assertEqual(proc.wait(timeout=30), 0)
+        proc.stdout.close()
 
     def test_a_question_cancelled_before_its_answer(self):
         c = self.client
