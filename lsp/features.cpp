@@ -91,7 +91,8 @@ std::string lineHover(const Analysis& a, const std::vector<const LineInfo*>& lin
             bytes += hexBytes(a, *lines[i]);
         }
         s = "macro call";
-        if (lines.size() > 1 && lines[1]->macro >= 0)
+        if (lines.size() > 1 && lines[1]->macro >= 0 &&
+            std::size_t(lines[1]->macro) < a.macroNames.size())
             s = "call of macro " + a.macroNames[std::size_t(lines[1]->macro)];
         if (first)
             s += "\n\naddress " + hex4(first->address) + ", " + std::to_string(total) +
@@ -102,7 +103,7 @@ std::string lineHover(const Analysis& a, const std::vector<const LineInfo*>& lin
     if (l.length > 0)
         s += ", " + std::to_string(l.length) + (l.length == 1 ? " byte: " : " bytes: ") +
              hexBytes(a, l);
-    std::string mode = addressingMode(l.cls, &a.bytes[l.code], l.kept);
+    std::string mode = addressingMode(l.cls, a.bytes.data() + l.code, l.kept);
     if (!mode.empty()) s += "\n\naddressing mode: " + mode;
     return s;
 }
