@@ -50,6 +50,9 @@ constexpr const char* kUsage =
     "                 line in the source does the same from that line on)\n"
     "  --precedence   the extended syntax with operators by precedence, not left to\n"
     "                 right (OPT PRECEDENCE in the source)\n"
+    "  --keep-zero-offset\n"
+    "                 a written zero offset keeps the 5-bit form: 0,X is A6 00, not\n"
+    "                 ,X (A6 84) (OPT KEEPZERO in the source)\n"
     "  -w             print no warnings\n"
     "  -I DIR         look for INCLUDE files in DIR after the including file's folder\n"
     "                 (repeatable, searched in order)\n"
@@ -68,7 +71,7 @@ constexpr const char* kUsage =
 struct Options {
     std::string listing, object, errorList;
     bool noListing = false, noObject = false, quiet = false;
-    bool extended = false, precedence = false, noWarnings = false;
+    bool extended = false, precedence = false, keepZero = false, noWarnings = false;
     std::vector<std::string> includeDirs;
     std::vector<Predefined> defines;
     std::string depend;
@@ -278,6 +281,8 @@ Options parse(int argc, char** argv) {
             opt.extended = true;
         } else if (a == "--precedence") {
             opt.extended = opt.precedence = true;
+        } else if (a == "--keep-zero-offset") {
+            opt.keepZero = true;
         } else if (a == "-w") {
             opt.noWarnings = true;
         } else if (a == "-I" || (a.rfind("-I", 0) == 0 && a.size() > 2)) {
@@ -356,6 +361,7 @@ Outcome assembleOne(const Options& opt, const std::string& src, CliHost& host,
     ObjectFile objfile(opt.format, opt.fill);
     Engine engine(host);
     if (opt.extended) engine.startDialect = Dialect::extendedSyntax(opt.precedence);
+    engine.startDialect.keepZeroOffset = opt.keepZero;
     DiskFiles files;
     files.searchDirs = opt.includeDirs;
     engine.files = &files;
