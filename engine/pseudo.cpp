@@ -77,6 +77,7 @@ void Engine::pseudo() {
         }
         symbols[curlabel].val = val;
         symbols[curlabel].line = forward() ? kForwardMark : lineno;
+        if (pstype == kSet) symbols[curlabel].variable = true;
         break;
 
     case kRmb:
