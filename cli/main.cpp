@@ -328,10 +328,9 @@ Options parse(int argc, char** argv) {
         usageError("-l and -o take one source only (or the sources of --join)");
     if (opt.sources.size() > 1 && !opt.join && !opt.symbols.empty())
         usageError("--symbols takes one source only (or the sources of --join)");
-    for (const std::string& src : opt.sources) {
+    for (const std::string& src : opt.sources)
         if (!opt.errorList.empty() && sameFile(src, opt.errorList))
             usageError("the error list would replace the source " + src);
-    }
     return opt;
 }
 
