@@ -90,6 +90,17 @@ for dialect in "" -x; do
   check "read back ($dialect): FDB ELSE,SET,SWI,END" \
     test "$(hexof names.bin)" = c0d5a7a50100a000
 done
+# a symbols file that cannot be written abandons the run: no output stays
+rm -f c.lst c.s19
+run --symbols nodir/c.sym c.asm
+check "unwritable symbols: status 2" test "$status" -eq 2
+check "unwritable symbols: named" grep -q 'nodir/c.sym' err.txt
+check "unwritable symbols: no listing or object left" test ! -e c.lst -a ! -e c.s19
+if [ -w /dev/full ]; then
+  run --symbols /dev/full c.asm
+  check "symbols to a full device: status 2" test "$status" -eq 2
+  check "symbols to a full device: no listing or object left" test ! -e c.lst -a ! -e c.s19
+fi
 # a file given as a link is written through it
 ln -s c.sym link.sym
 run --no-object --no-listing --symbols link.sym s.asm
