@@ -151,7 +151,7 @@ void Engine::option() {
         else
             return;
         setDialect(d);
-        usedExtended = true;
+        if (ext_) usedExtended = true;
     }
 }
 

@@ -82,8 +82,6 @@ TEST(ZeroOffset, EachFormWithAndWithoutTheSwitch) {
 TEST(ZeroOffset, ThePresetLeavesItOff) {
     EXPECT_FALSE(Dialect::extendedSyntax(false).keepZeroOffset);
     EXPECT_FALSE(Dialect::extendedSyntax(true).keepZeroOffset);
-    // and it counts as an extension of its own
-    EXPECT_TRUE(keeping(Dialect::standard()).extended());
 }
 
 struct OptCase {
@@ -94,28 +92,63 @@ struct OptCase {
 };
 
 TEST(ZeroOffset, OptKeepZeroFromItsLineOn) {
+    const Dialect standard = Dialect::standard(), extended = Dialect::extendedSyntax();
+    // clang-format off
     const OptCase cases[] = {
-  // the lines before it keep the no-offset form; the default dialect stays otherwise
-        {" STA 0,X\n OPT KEEPZERO\n STA 0,X\n LDA #1;c\n",                Dialect::standard(),       "A7 84 A7 00 86 01",
-         1                                                                                                                 },
-        {" opt keepzero\n CLR 0,S\n",                                     Dialect::standard(),       "6F 60",             0},
- // OPT EXTENDED and OPT PRECEDENCE after it keep it
-        {" OPT KEEPZERO\n OPT EXTENDED\n STA 0,X;c\n",                    Dialect::standard(),       "A7 00",             0},
-        {" OPT KEEPZERO\n OPT PRECEDENCE\n FDB 2+3*4\n STA 0,X\n",        Dialect::standard(),
-         "00 0E A7 00",                                                                                                   0},
- // and it keeps what was on: the extended syntax from the start goes on
-        {" OPT KEEPZERO\n STA 0,X;c\n",                                   Dialect::extendedSyntax(), "A7 00",             0},
- // a word that only begins like it is another option, ignored
-        {" OPT KEEPZEROS\n STA 0,X\n",                                    Dialect::standard(),       "A7 84",             0},
- // the zero defined above and used after the switch: both passes agree
-        {"Z EQU 0\n OPT KEEPZERO\n LDA Z,X\n LDA LATER,X\nLATER EQU 0\n", Dialect::standard(),
-         "A6 00 A6 89 00 00",                                                                                             0},
+        // the lines before it keep the no-offset form, and the default
+        // reading stays the default one (";" is no comment)
+        {" STA 0,X\n OPT KEEPZERO\n STA 0,X\n LDA #1;c\n", standard, "A7 84 A7 00 86 01", 1},
+        {" opt keepzero\n CLR 0,S\n",                     standard, "6F 60",             0},
+        // OPT EXTENDED and OPT PRECEDENCE after it keep it
+        {" OPT KEEPZERO\n OPT EXTENDED\n STA 0,X;c\n",    standard, "A7 00",             0},
+        {" OPT KEEPZERO\n OPT PRECEDENCE\n FDB 2+3*4\n STA 0,X\n",
+                                                          standard, "00 0E A7 00",       0},
+        // and it keeps what was on: the extended syntax from the start goes on
+        {" OPT KEEPZERO\n STA 0,X;c\n",                   extended, "A7 00",             0},
+        // a word that only begins like it is another option, ignored
+        {" OPT KEEPZEROS\n STA 0,X\n",                    standard, "A7 84",             0},
+        // the zero defined above and used after the switch: both passes agree
+        {"Z EQU 0\n OPT KEEPZERO\n LDA Z,X\n LDA LATER,X\nLATER EQU 0\n",
+                                                          standard, "A6 00 A6 89 00 00", 0},
     };
+    // clang-format on
     for (const OptCase& c : cases) {
         SCOPED_TRACE(c.source);
         Result r = assembleText(c.source, Switches{true, true, c.start});
         EXPECT_EQ(hexBytes(objectBytes(r)), c.bytes);
         EXPECT_EQ(r.errcnt, c.errors);
+    }
+}
+
+// The window shows warnings in its message area only for a run in the
+// extended syntax: kept zero offsets alone leave the default dialect's
+// message area as it was.
+TEST(ZeroOffset, TheWindowsMessagesStayThoseOfTheDefaultDialect) {
+    struct Case {
+        const char* source;
+        bool warningShown;
+    };
+    const Case cases[] = {
+        {" OPT KEEPZERO\n FDB 2+3*4\n",                false},
+        {" FDB 2+3*4\n",                               false},
+        {" OPT EXTENDED\n FDB 2+3*4\n",                true },
+        {" OPT KEEPZERO\n OPT EXTENDED\n FDB 2+3*4\n", true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        MemoryHost host;
+        host.listing = host.object = false;
+        Engine engine(host);
+        engine.warningsInMessages = true;
+        TextReader src;
+        src.openMemory(c.source);
+        engine.srcfile = &src;
+        engine.assemble();
+        ASSERT_EQ(engine.warnings.size(), 1u);  // the order of evaluation, in either syntax
+        bool shown = false;
+        for (const std::string& m : host.messages)
+            shown = shown || m.find(":warning ") != std::string::npos;
+        EXPECT_EQ(shown, c.warningShown);
     }
 }
 
