@@ -36,6 +36,8 @@ Result assembleText(std::string_view source, Switches sw) {
     r.lastLoc = engine.loc;
     r.sizeMismatches = engine.sizeMismatches;
     r.warnings = engine.warnings;
+    r.reports = engine.reports;
+    r.reported = host.reported;
     TextWriter sym;
     sym.openMemory(&r.symbols);
     writeSymbolFile(engine.symbols, "test", sym);

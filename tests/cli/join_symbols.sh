@@ -39,14 +39,14 @@ check "join: -l listing holds both sources" grep -q 'START EQU' both.lst
 # without --join each source is its own program
 run syms.asm main.asm
 check "no join: each in turn, START unknown to the second" test "$status" -eq 1
-check "no join: the report" grep -q '^main.asm:1: error: Undefined label' err.txt
+check "no join: the report" grep -qx 'main.asm:1:6: error: Undefined label' err.txt
 
 # ---- errors in the second source: its name and line, one total
 printf ' FCB 1\n' >a.asm
 printf '* b\n FCB 2\n LDA NONE\n' >b.asm
 run --join --no-listing a.asm b.asm
 check "errors: status 1" test "$status" -eq 1
-check "errors: FILE:LINE of the second source" grep -qx 'b.asm:3: error: Undefined label' err.txt
+check "errors: FILE:LINE of the second source" grep -qx 'b.asm:3:6: error: Undefined label' err.txt
 check "errors: one total" test "$(grep -c 'Total errors=1' err.txt)" -eq 1
 
 # ---- the symbols file
