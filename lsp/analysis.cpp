@@ -18,23 +18,6 @@ class QuietHost : public Host {
     bool objectOn() override { return false; }
 };
 
-// Lines of `text` as the reader splits them (CR, LF or CR LF end a line,
-// Ctrl-Z ends the text); `text` is cut at Ctrl-Z and given a last line end.
-uint32_t readerLines(std::string& text) {
-    std::size_t z = text.find('\x1a');
-    if (z != std::string::npos) text.resize(z);
-    uint32_t lines = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')))
-            ++lines;
-    }
-    if (!text.empty() && text.back() != '\n' && text.back() != '\r') {
-        text += '\n';
-        ++lines;
-    }
-    return lines;
-}
-
 bool before(const Place& a, const Place& b) {
     if (a.file != b.file) return a.file < b.file;
     if (a.line != b.line) return a.line < b.line;
@@ -98,53 +81,38 @@ std::shared_ptr<const Analysis> analyse(const std::string& root, const Project& 
     Facts facts;
     engine.facts = &facts;
 
-    // Joined sources are one text, each source's lines found again by
-    // where its first line falls.
+    // Joined sources follow the first one as one program, each read by
+    // the engine through the editor's files and reported under its own name.
     const bool join = project.joins(root);
-    std::vector<std::string> mains = join ? project.sources : std::vector<std::string>{root};
-    std::vector<uint32_t> starts;
+    const std::string& first = join ? project.sources.front() : root;
+    if (join) engine.joined.assign(project.sources.begin() + 1, project.sources.end());
     std::string text;
-    uint32_t count = 0;
-    for (const std::string& path : mains) {
-        std::string t;
-        if (!files.text(path, t)) {
-            a->abandoned = "cannot read " + path;
-            t.clear();
-        }
-        starts.push_back(count + 1);
-        count += readerLines(t);
-        text += t;
-    }
-    a->files = mains;
+    if (!files.text(first, text)) a->abandoned = "cannot read " + first;
 
     TextReader src;
     src.openMemory(text);
     engine.srcfile = &src;
-    engine.srcname = mains.front();
+    engine.srcname = first;
     try {
         engine.assemble();
     } catch (const ZeroDivisor&) {
         a->abandoned = "zero divisor; assembly abandoned";
+    } catch (const IoError& e) {
+        a->abandoned = e.file() + ": " + e.reason() + "; assembly abandoned";
     } catch (const std::exception& e) {
         a->abandoned = std::string(e.what()) + "; assembly abandoned";
     }
 
-    // The run's files after the main source(s), by the engine's index.
-    std::vector<int> fileMap(engine.source.files().size(), 0);
-    for (std::size_t i = 1; i < fileMap.size(); ++i) {
-        fileMap[i] = int(a->files.size());
-        a->files.push_back(engine.source.files()[i]);
-    }
+    // The run's files by the engine's index, then joined sources an
+    // abandoned run did not reach, so that their diagnostics are cleared.
+    a->files = engine.source.files();
+    if (join)
+        for (const std::string& path : project.sources)
+            if (a->fileIndex(path) < 0) a->files.push_back(path);
     auto placeOf = [&](int file, uint32_t line) {
         Place p;
-        if (file == 0) {
-            std::size_t k =
-                std::size_t(std::upper_bound(starts.begin(), starts.end(), line) - starts.begin());
-            k = k == 0 ? 0 : k - 1;
-            p.file = int(k);
-            p.line = line - starts[k] + 1;
-        } else if (file > 0 && std::size_t(file) < fileMap.size()) {
-            p.file = fileMap[std::size_t(file)];
+        if (file >= 0 && std::size_t(file) < engine.source.files().size()) {
+            p.file = file;
             p.line = line;
         }
         return p;

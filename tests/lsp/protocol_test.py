@@ -263,6 +263,23 @@ class JoinedSources(Base):
         self.assertEqual(c.diagnostics(syms, 1)["diagnostics"], [])
 
 
+    def test_a_joined_source_that_is_missing_abandons_the_run_and_says_so(self):
+        c = self.client
+        self.write(".orvex", "--join first.asm gone.asm\n")
+        first = self.write("first.asm", " NOP\n")
+        c.initialize()
+        c.open(first, " NOP\n")
+        d = c.diagnostics(first, 1)["diagnostics"]
+        self.assertEqual([x["code"] for x in d], ["abandoned"])
+        self.assertIn("gone.asm", d[0]["message"])
+        # Written since, the source is read, and the program is whole.
+        self.write("gone.asm", " RTS\n")
+        c.change(first, " NOP\n", 2)
+        self.assertEqual(c.diagnostics(first, 2)["diagnostics"], [])
+        self.assertIn("address $0001, 1 byte: 39",
+                      self.hover_text(self.path("gone.asm"), 0, 1) or "")
+
+
 # Each row: a line after " ORG $2000", the bytes worked out from the 6809
 # opcode map, and the addressing mode.
 INSTRUCTIONS = [
