@@ -100,6 +100,11 @@ const FeatureCase kFeatures[] = {
         {"", kUnknown}, {"4F CB", kNone}, {"4F CB", kNone}},
     {&Dialect::dataDirectives, " FCS /HELLO/",
         {"", kUnknown}, {"48 45 4C 4C CF", kNone}, {"48 45 4C 4C CF", kNone}},
+    // a last character of $80 or above keeps its bit 7 set
+    {&Dialect::dataDirectives, " FCS /A\xC1/",
+        {"", kUnknown}, {"41 C1", kNone}, {"41 C1", kNone}},
+    {&Dialect::dataDirectives, " FCS /\xFF/",
+        {"", kUnknown}, {"FF", kNone}, {"FF", kNone}},
     {&Dialect::dataDirectives, " FCS /OPEN",
         {"", kUnknown}, {"4F 50 45 4E", kSyntax}, {"4F 50 45 4E", kSyntax}},
     {&Dialect::dataDirectives, " FILL $FF,4",
@@ -199,6 +204,9 @@ const FeatureCase kFeatures[] = {
         {"AD 84", reportsOn(2, {"Syntax"})}, {"BD 20 00", kNone}, {"BD 20 00", kNone}},
     {&Dialect::registerLikeNames, "X1 EQU 5\n LDA X1,X",
         {"A6 84", reportsOn(2, {"Syntax"})}, {"A6 05", kNone}, {"A6 05", kNone}},
+    // a dot after the register letter makes a name too
+    {&Dialect::registerLikeNames, "X.OUT EQU $2000\n JMP X.OUT",
+        {"6E 84", reportsOn(2, {"Syntax"})}, {"7E 20 00", kNone}, {"7E 20 00", kNone}},
     {&Dialect::registerLikeNames, " LDA ,X",   {"A6 84", kNone}, {"A6 84", kNone}, {"A6 84", kNone}},
     {&Dialect::registerLikeNames, " LDD D,X",  {"EC 8B", kNone}, {"EC 8B", kNone}, {"EC 8B", kNone}},
     {&Dialect::registerLikeNames, " PSHS D,X", {"34 16", kNone}, {"34 16", kNone}, {"34 16", kNone}},

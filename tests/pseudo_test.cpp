@@ -102,6 +102,49 @@ TEST(Pseudo, FcbAndFdbHoldAtMost64Bytes) {
     EXPECT_EQ(hexBytes(r.lastCode), "00 40");
 }
 
+// A list that fills the 64 bytes exactly is whole; one byte more is
+// reported.  NEXT shows where the location counter went on.
+TEST(Pseudo, DataListsThatFillTheLineExactly) {
+    struct Fill {
+        bool extended;
+        const char* directive;
+        int items;
+        Lines errors;
+        const char* next;
+    };
+    const Lines kNone;
+    // clang-format off
+    const Fill cases[] = {
+        {false, "FCB", 64, kNone, "00 40"},
+        {false, "FDB", 32, kNone, "00 40"},
+        {false, "FCB", 65, {"Line 1:error Syntax"}, "00 40"},
+        {false, "FDB", 33, {"Line 1:error Syntax"}, "00 40"},
+        {true,  "FCB", 64, kNone, "00 40"},
+        {true,  "FDB", 32, kNone, "00 40"},
+        {true,  "FCB", 65, {"Line 1:error Value out of range"}, "00 40"},
+        {true,  "FDB", 33, {"Line 1:error Value out of range"}, "00 40"},
+    };
+    // clang-format on
+    for (const Fill& c : cases) {
+        std::string line = std::string(" ") + c.directive + " 1";
+        for (int i = 1; i < c.items; ++i) line += ",1";
+        SCOPED_TRACE(line);
+        Dialect d = c.extended ? Dialect::extendedSyntax() : Dialect::standard();
+        Result r = assembleText(line + "\nNEXT EQU *\n FDB NEXT\n", Switches{true, true, d});
+        EXPECT_EQ(r.errors(), c.errors);
+        EXPECT_EQ(hexBytes(r.lastCode), c.next);
+    }
+    // A string of the extended syntax fills the line the same way.
+    Result r = assembleText(" FCB \"" + std::string(64, 'A') + "\"\nNEXT EQU *\n FDB NEXT\n",
+                            Switches{true, true, Dialect::extendedSyntax()});
+    EXPECT_EQ(r.errcnt, 0);
+    EXPECT_EQ(hexBytes(r.lastCode), "00 40");
+    r = assembleText(" FCB \"" + std::string(65, 'A') + "\"\nNEXT EQU *\n FDB NEXT\n",
+                     Switches{true, true, Dialect::extendedSyntax()});
+    EXPECT_EQ(r.errors(), Lines{"Line 1:error Value out of range"});
+    EXPECT_EQ(hexBytes(r.lastCode), "00 40");
+}
+
 TEST(Pseudo, EquWithForwardReferenceGetsItsValueAndForcesLongForms) {
     // EQF rests on a forward reference: every use takes the long form, and
     // an ORG that uses it is reported.

@@ -224,6 +224,16 @@ TEST(Conditions, Table) {
             {{"a.inc", " FCB 1\n IF 1\n FCB 2"}}},
         {"IF open at the end of an expansion", "M MACRO\n IF 1\n ENDM\n M\n FCB 1\n ENDIF", "01",
             {"Line 4, in macro M line 2:error IF without ENDIF", "Line 6:error ENDIF without IF"}},
+        // ELSE and ENDIF of an included file or an expansion reach only
+        // the blocks opened inside it
+        {"ENDIF in an included file", " IF 1\n INCLUDE a.inc\n FCB 2\n ENDIF\n FCB 3", "02 03",
+            {"Line 1 of a.inc:error ENDIF without IF"}, {{"a.inc", " ENDIF"}}},
+        {"ELSE in an included file", " IF 1\n INCLUDE a.inc\n FCB 2\n ELSE\n FCB 3\n ENDIF",
+            "02", {"Line 1 of a.inc:error ELSE without IF"}, {{"a.inc", " ELSE"}}},
+        {"ENDIF in an expansion", "M MACRO\n ENDIF\n ENDM\n IF 1\n M\n FCB 1\n ENDIF\n FCB 2",
+            "01 02", {"Line 5, in macro M line 2:error ENDIF without IF"}},
+        {"ELSE in an expansion", "M MACRO\n ELSE\n ENDM\n IF 1\n M\n FCB 1\n ELSE\n FCB 2\n ENDIF",
+            "01", {"Line 5, in macro M line 2:error ELSE without IF"}},
         {"INCLUDE in a false block", " IF 0\n INCLUDE none.inc\n ENDIF\n FCB 1", "01", {}},
         {"INCLUDE in a taken block", " IF 1\n INCLUDE a.inc\n ENDIF", "01", {},
             {{"a.inc", " FCB 1"}}},
@@ -340,6 +350,10 @@ TEST(Macros, Table) {
         {"comment after the arguments", load + " LOAD 1,2 the pair", "86 01 C6 02", {}},
         {"a missing argument is empty", "JOIN MACRO\n FCB \\1\\2\n ENDM\n JOIN 1\n JOIN 1,2\n JOIN ,3",
             "01 0C 03", {}},
+        {"ninth parameter", "NINE MACRO\n FCB \\9,\\1\n ENDM\n NINE 1,2,3,4,5,6,7,8,9", "09 01", {}},
+        // the numbers of a run start at 1, in both passes
+        {"first expansion's number", "U MACRO\nL\\@ FDB L\\@\n FCB \\@\n ENDM\n ORG $10\n U\n U",
+            "00 10 01 00 13 02", {}},
         {"argument count", count + " COUNT\n COUNT A\n COUNT 1,2,3", "00 01 03", {}},
         // each expansion gets its own number: no label is defined twice
         {"unique labels", wait + " WAIT\n WAIT", "5A 26 FD 5A 26 FD", {}},

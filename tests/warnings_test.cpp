@@ -53,6 +53,9 @@ const WarningCase kCases[] = {
     {kDefault, " ORG $10\n FDB 2+3*4,*",
         {"2: 2+3*4 depends on the order of evaluation: left to right gives $0014, "
          "operator precedence $000E; left to right is in force"}, "00 14 00 12", {}},
+    {kDefault, " LDA #2+6/3",
+        {"1: 2+6/3 depends on the order of evaluation: left to right gives $0002, "
+         "operator precedence $0004; left to right is in force"}, "86 02", {}},
     // the same value either way, or one level only: no warning
     {kDefault,    " FDB 2*3+4", {}, "00 0A", {}},
     {kDefault,    " FDB 4*2+1-3", {}, "00 06", {}},
@@ -94,7 +97,15 @@ const WarningCase kCases[] = {
     {kDefault, "X_OUT EQU $2000\n JSR X_OUT",
         {"2: X_OUT is read as the register X, not as a name"}, "AD 84",
         {"Line 2:error Syntax"}},
+    // the name is shown whole as written, in lower case too
+    {kDefault, "D64IRQ EQU $1234\n jmp d64irq",
+        {"2: d64irq is read as the register D, not as a name"}, "0E",
+        {"Line 2:error Syntax", "Line 2:error Syntax"}},
+    {kDefault, "X.OUT EQU $2000\n JMP X.OUT",
+        {"2: X.OUT is read as the register X, not as a name"}, "6E 84",
+        {"Line 2:error Syntax"}},
     {kExtended, "D64IRQ EQU $1234\n JMP D64IRQ", {}, "7E 12 34", {}},
+    {kExtended, "X.OUT EQU $2000\n JMP X.OUT", {}, "7E 20 00", {}},
     {kExtended, "X_OUT EQU $2000\n JSR X_OUT", {}, "BD 20 00", {}},
     // registers that are registers
     {kDefault, " LDA ,X\n LDD D,X\n PSHS D,X\n LDA B,Y\n TFR A,B", {},

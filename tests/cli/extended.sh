@@ -101,6 +101,17 @@ check "-w with errors: the same listing" cmp -s mixed.lst mixed.lst.with
 run -q -e mixed.err mixed.asm
 check "-e: the error list holds no warning" test "$(grep -c -i warning mixed.err)" -eq 0
 
+# --- END 0: a start address of 0 is a start ----------------------------------
+printf ' ORG $3000\n NOP\n END 0\n' >start0.asm
+run -q -x --no-listing -f ihex start0.asm
+# data 01 3000 00 12: 01+30+12 = 43, checksum BD; start 04 0000 05 00000000: checksum F7
+check "END 0: Intel HEX start record 0000" \
+    cmp -s start0.hex <(printf ':0130000012BD\r\n:0400000500000000F7\r\n:00000001FF\r\n')
+run -q -x --no-listing -f decb start0.asm
+# block 00 0001 3000 12, end block FF 0000 with the execution address 0000
+check "END 0: DECB execution address 0000" \
+    cmp -s start0.bin <(printf '\x00\x00\x01\x30\x00\x12\xff\x00\x00\x00\x00')
+
 # --- the default dialect's goldens, with and without -w ----------------------
 cp "$tests/data/demo.asm" demo.asm
 for opt in "" -w; do
