@@ -148,6 +148,7 @@ int Engine::index() {
     char c = at();
     if (c == ',') {
         ++pos;
+        afterComma();
         return getmode();
     }
     if (c == '<' || c == '>') {
@@ -157,6 +158,7 @@ int Engine::index() {
         val = expr();
         if (at() != ',') return tiny ? kNoMode : c == '<' ? kShortAddr : kLongAddr;
         ++pos;
+        afterComma();
         int r = getreg(idxname);
         if (tiny) {
             if (!isIndexReg(r)) {
@@ -180,6 +182,7 @@ int Engine::index() {
     if (r >= 0 && r < kRegX) {
         if (at() == ',') {
             ++pos;
+            afterComma();
             int base = getreg(idxname);
             if (isIndexReg(base)) {
                 idxreg = uint8_t(base - kRegX);
@@ -201,6 +204,7 @@ int Engine::index() {
     val = expr();
     if (at() != ',') return kAddr;
     ++pos;
+    afterComma();
     r = getreg(idxname);
     if (isIndexOrPcr(r) || namedPc()) {
         pcConst_ = r < 0;

@@ -24,6 +24,7 @@ void Engine::assemble() {
     usedExtended = startDialect.extended();
     hasStart = false;
     startaddr = 0;
+    laterItem_ = starWarned_ = false;  // a run abandoned inside a data list leaves them set
 
     pass = 1;
     predefine();

@@ -159,6 +159,10 @@ class Engine {
     void skipspc() {
         while (linebuf[pos] == ' ' || linebuf[pos] == '\t') ++pos;
     }
+    // After a comma inside an operand: the blanks the extended syntax allows there.
+    void afterComma() {
+        if (dialect.blankAfterComma) skipspc();
+    }
     bool getlabel();
     bool getopc();
     template <bool kExtended> bool getlabelIn();
@@ -256,6 +260,9 @@ class Engine {
         ext_ = d.extended();
     }
     void dataItems(bool words);
+    int quotedString() const;
+    [[gnu::cold, gnu::noinline]] void warnStar();
+    [[gnu::cold, gnu::noinline]] void warnSizes(int first, int second);
     void fcs();
     void fill(bool zeros);
     void runPass();
@@ -297,6 +304,9 @@ class Engine {
     Macro pending_;
     Origin defAt_;
     bool warnedLine_ = false;  // this line has a register-name warning
+    bool laterItem_ = false;   // reading the second or a later item of a data list
+    bool starWarned_ = false;  // this list has warned of "*" in a later item
+    uint16_t itemsStart_ = 0;  // the address of the data list's first byte
     // Names longer than the significant length, by the symbol they fold into.
     std::unordered_map<std::string, std::vector<std::string>> folds_;
 };

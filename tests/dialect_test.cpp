@@ -261,6 +261,80 @@ const FeatureCase kFeatures[] = {
     {&Dialect::endAddress, " END NOWHERE",
         {"", kNone}, {"", {"Line 1:error Undefined label"}}, {"", {"Line 1:error Undefined label"}}},
 
+    // blanks after a comma inside an operand; any other blank still ends it
+    {&Dialect::blankAfterComma, " FCB $02, $20, $00",
+        {"02 00", kSyntax2}, {"02 20 00", kNone}, {"02 20 00", kNone}},
+    {&Dialect::blankAfterComma, " FDB 1,\t2",
+        {"00 01 00 00", kSyntax2}, {"00 01 00 02", kNone}, {"00 01 00 02", kNone}},
+    {&Dialect::blankAfterComma, " LDA 1, X",  {"86", kSyntax2}, {"A6 01", kNone}, {"A6 01", kNone}},
+    {&Dialect::blankAfterComma, " LDA A, Y",  {"86", kSyntax2}, {"A6 A6", kNone}, {"A6 A6", kNone}},
+    {&Dialect::blankAfterComma, " LDA , X",   {"86", kSyntax}, {"A6 84", kNone}, {"A6 84", kNone}},
+    {&Dialect::blankAfterComma, " LDA [1, X]",
+        {"86", {"Line 1:error Syntax", "Line 1:error Syntax", "Line 1:error Syntax"}},
+        {"A6 98 01", kNone}, {"A6 98 01", kNone}},
+    {&Dialect::blankAfterComma, " LDA >1, U", {"86", kSyntax2}, {"A6 C9 00 01", kNone},
+        {"A6 C9 00 01", kNone}},
+    {&Dialect::blankAfterComma, " PSHS A, B", {"34", kSyntax}, {"34 06", kNone}, {"34 06", kNone}},
+    {&Dialect::blankAfterComma, " EXG A, B",  {"1E", kSyntax}, {"1E 89", kNone}, {"1E 89", kNone}},
+    {&Dialect::blankAfterComma, " FILL $FF, 3", {"", kUnknown}, {"", kUnknown}, {"FF FF FF", kNone}},
+    {&Dialect::blankAfterComma, " LDA ,X comment",  {"A6 84", kNone}, {"A6 84", kNone}, {"A6 84", kNone}},
+    {&Dialect::blankAfterComma, " FCB 1,2 comment", {"01 02", kNone}, {"01 02", kNone}, {"01 02", kNone}},
+    // a blank before the comma ends the operand: LDA 1, direct
+    {&Dialect::blankAfterComma, " LDA 1 ,X",  {"96 01", kNone}, {"96 01", kNone}, {"96 01", kNone}},
+
+    // FCN, DS, and 'strings' in FCB and DB
+    {&Dialect::moreData, " FCN /AB/",  {"", kUnknown}, {"41 42 00", kNone}, {"41 42 00", kNone}},
+    {&Dialect::moreData, " FCN 'HI'",  {"", kUnknown}, {"48 49 00", kNone}, {"48 49 00", kNone}},
+    {&Dialect::moreData, " FCN //",    {"", kUnknown}, {"00", kNone}, {"00", kNone}},
+    {&Dialect::moreData, " FCN /AB",   {"", kUnknown}, {"41 42 00", kNone}, {"41 42 00", kNone}},
+    {&Dialect::moreData, "SCOR1 DS 7\nNEXT FDB NEXT,SCOR1",
+        {"00 00 00 00", kUnknown}, {"00 07 00 00", kNone}, {"00 07 00 00", kNone}},
+    {&Dialect::moreData, " FCB 'MINE',$80",
+        {"4D", kSyntax}, {"4D 49 4E 45 80", kNone}, {"4D 49 4E 45 80", kNone}},
+    {&Dialect::moreData, " DB 'MINE',$80",
+        {"", kUnknown}, {"", kUnknown}, {"4D 49 4E 45 80", kNone}},
+    {&Dialect::moreData, " FCB 1,'AB'",
+        {"01 41", kSyntax}, {"01 41 42", kNone}, {"01 41 42", kNone}},
+    // one character stays a character constant, in FCB as in FDB
+    {&Dialect::moreData, " FCB 'A'",   {"41", kSyntax}, {"41", kSyntax}, {"41", kNone}},
+    {&Dialect::moreData, " FCB 'A,'B", {"41 42", kNone}, {"41 42", kNone}, {"41 42", kNone}},
+    {&Dialect::moreData, " FCB 'A'+1", {"41", kSyntax}, {"41", kSyntax}, {"42", kNone}},
+    {&Dialect::moreData, " FDB 'AB'",  {"00 41", kSyntax}, {"00 41", kSyntax}, {"00 41", kSyntax}},
+
+    // an empty register list
+    {&Dialect::emptyRegisterList, " PSHS\n PULS\n PSHU\n PULU",
+        {"34 35 36 37", {"Line 1:error Syntax", "Line 2:error Syntax", "Line 3:error Syntax",
+                         "Line 4:error Syntax"}},
+        {"34 00 35 00 36 00 37 00", kNone}, {"34 00 35 00 36 00 37 00", kNone}},
+    {&Dialect::emptyRegisterList, " PSHS ;none",
+        {"34", kSyntax}, {"34", kSyntax}, {"34 00", kNone}},
+    {&Dialect::emptyRegisterList, " PSHS A,", {"34", kSyntax}, {"34", kSyntax}, {"34", kSyntax}},
+
+    // EXG and TFR between registers of different sizes (the warning is checked with the others)
+    {&Dialect::mixedRegisters, " EXG B,X",
+        {"1E", {"Line 1:error Register size mismatch"}}, {"1E 91", kNone}, {"1E 91", kNone}},
+    {&Dialect::mixedRegisters, " TFR A,X",
+        {"1F", {"Line 1:error Register size mismatch"}}, {"1F 81", kNone}, {"1F 81", kNone}},
+    {&Dialect::mixedRegisters, " TFR X,A",
+        {"1F", {"Line 1:error Register size mismatch"}}, {"1F 18", kNone}, {"1F 18", kNone}},
+    {&Dialect::mixedRegisters, " EXG CC,D",
+        {"1E", {"Line 1:error Register size mismatch"}}, {"1E A0", kNone}, {"1E A0", kNone}},
+    {&Dialect::mixedRegisters, " TFR DP,PC",
+        {"1F", {"Line 1:error Register size mismatch"}}, {"1F B5", kNone}, {"1F B5", kNone}},
+    {&Dialect::mixedRegisters, " TFR X,Y", {"1F 12", kNone}, {"1F 12", kNone}, {"1F 12", kNone}},
+
+    // "*" in a data list: the statement's address
+    {&Dialect::statementStar, " ORG $100\n FDB *,*",
+        {"01 00 01 02", kNone}, {"01 00 01 00", kNone}, {"01 00 01 00", kNone}},
+    {&Dialect::statementStar, " ORG $100\n FCB *,*,*",
+        {"00 01 02", kNone}, {"00 00 00", kNone}, {"00 00 00", kNone}},
+    // a jump table of offsets from the table's start: L1 at $0104, L2 at $0105
+    {&Dialect::statementStar, " ORG $100\nT FDB L1-*,L2-*\nL1 NOP\nL2 NOP",
+        {"00 04 00 03 12 12", kNone}, {"00 04 00 05 12 12", kNone}, {"00 04 00 05 12 12", kNone}},
+    // the line after the list starts where the list ended
+    {&Dialect::statementStar, " ORG $100\n FDB *,*\nHERE FDB HERE",
+        {"01 00 01 02 01 04", kNone}, {"01 00 01 00 01 04", kNone}, {"01 00 01 00 01 04", kNone}},
+
     // one report for one malformed operand (the row's first byte stays when the
     // memory operand cannot be read)
     {&Dialect::oneSyntaxReport, " LDA ,Q",   {"86", kSyntax2}, {"86", kSyntax}, {"86", kSyntax}},
@@ -294,6 +368,8 @@ TEST(Dialect, DefaultLinesUnchangedByAnySingleFeature) {
         &Dialect::dataDirectives,    &Dialect::longNames,         &Dialect::mnemonics6800,
         &Dialect::operators,         &Dialect::registerLikeNames, &Dialect::radixSuffixes,
         &Dialect::blankAfterHash,    &Dialect::moreDirectives,    &Dialect::oneSyntaxReport,
+        &Dialect::blankAfterComma,   &Dialect::moreData,          &Dialect::emptyRegisterList,
+        &Dialect::mixedRegisters, &Dialect::macroQuotes,
     };
     for (auto feature : features) {
         Result r = assembleText(source, Switches{true, true, only(feature)});

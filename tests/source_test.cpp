@@ -408,6 +408,47 @@ TEST(Macros, Table) {
     for (const Case& c : cases) check(c);
 }
 
+// Arguments in '...' (kept as written, ";" and "," inside belong to them),
+// "\," for a comma, and blanks after a separating comma: with the whole
+// extended syntax, and with macros alone, which keeps the plain reading.
+TEST(Macros, QuotedArgumentsAndEscapedCommas) {
+    struct QuoteCase {
+        const char* what;
+        const char* source;
+        const char* preset;  // bytes with the extended syntax
+        Lines presetErrors;
+        const char* plain;   // bytes with macros alone
+        Lines plainErrors;
+    };
+    Dialect plain;
+    plain.macros = true;
+    // clang-format off
+    const QuoteCase cases[] = {
+        // macros alone cut the argument at ";": a wrong string without a word
+        {"';' inside '...'", "W MACRO\n FCB \\1\n FCC \\2\n ENDM\n W 7,'(;CODE)'",
+            "07 28 3B 43 4F 44 45 29", {}, "07 28", {}},
+        {"',' inside '...'", "P MACRO\n FCB \\0\n ENDM\n P 'A,B'", "01", {}, "02", {}},
+        {"'...' among others", "P MACRO\n FCB \\0,\\3\n ENDM\n P 'A,B',2,3", "03 03", {},
+            "04 02", {}},  // 'A and B' are two arguments
+        {"\\, inside \"...\"", "W MACRO\n FCB \\1\n FCC \\2\n ENDM\n W 1,\"\\,\"",
+            "01 2C", {}, "01 5C 2C", {}},
+        {"\\, outside quotes", "B MACRO\n FCB \\1\n ENDM\n B 1\\,2", "01 02", {},
+            "01", {"Line 4, in macro B line 2:error Syntax"}},
+        {"blank after a comma", "L MACRO\n FCB \\1,\\2\n ENDM\n L 1, 2", "01 02", {},
+            "01 00", {"Line 4, in macro L line 2:error Syntax"}},
+        {"blank elsewhere ends the list", "L MACRO\n FCB \\0\n ENDM\n L 1,2 3,4", "02", {}, "02", {}},
+        // a character constant without its closing quote stays one
+        {"'A", "C MACRO\n LDA #\\1\n ENDM\n C 'A", "86 41", {}, "86 41", {}},
+        {"'A'", "C MACRO\n LDA #\\1\n ENDM\n C 'A'", "86 41", {},
+            "86 41", {"Line 4, in macro C line 2:error Syntax"}},
+    };
+    // clang-format on
+    for (const QuoteCase& c : cases) {
+        check({c.what, c.source, c.preset, c.presetErrors});
+        check({c.what, c.source, c.plain, c.plainErrors}, plain);
+    }
+}
+
 // Runaway recursion stops at 64 expansions deep with one report.
 TEST(Macros, RecursionLimit) {
     Result r = run("R MACRO\n FCB 1\n R\n ENDM\n R\n FCB 2");
