@@ -429,6 +429,10 @@ Outcome assembleOne(const Options& opt, const std::string& src, CliHost& host,
     }
     if (engine.errcnt != 0)
         std::fprintf(stderr, "%s: Total errors=%d\n", src.c_str(), engine.errcnt);
+    // A line the default dialect rejected and a switch would take: said once.
+    if (engine.hint.kind != HintKind::kNone)
+        std::fprintf(stderr, "%s: note: %s\n", host.location(engine.hint.origin).c_str(),
+                     hintText(engine.hint).c_str());
     if (!opt.quiet) {
         std::printf("%s: %d error%s", src.c_str(), engine.errcnt, engine.errcnt == 1 ? "" : "s");
         if (lstOn) std::printf(", listing %s", lstname.c_str());

@@ -25,6 +25,7 @@ void Engine::assemble() {
     hasStart = false;
     startaddr = 0;
     laterItem_ = starWarned_ = false;  // a run abandoned inside a data list leaves them set
+    hint = Hint{};
 
     pass = 1;
     predefine();
@@ -74,6 +75,7 @@ void Engine::processLine() {
     lineerr = false;
     syntaxShown_ = false;
     warnedLine_ = false;
+    lineCodes_ = 0;
     runlen = 0;
 
     // Lines of a macro definition and of a false conditional block are
@@ -120,6 +122,7 @@ void Engine::processLine() {
     }
 
     skipspc();
+    operandAt_ = pos;
     operand(hasopc, cls);
 
     if (pass == 2) {
@@ -127,6 +130,7 @@ void Engine::processLine() {
         fillHex(0, shown);
         if (hasopc && cls == kUnknown) error(kErrUnknownOpcode);
         if (lineerr) {
+            if (!ext_ && hint.kind == HintKind::kNone) findHint();
             // The echo of a line from an included file names the file.
             Line echo;
             if (at_.file != 0) echo.add(fileName(at_.file)).add(':');

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/dialect.h"
+#include "engine/hints.h"
 #include "engine/symbols.h"
 #include "engine/tables.h"
 #include "platform/textfile.h"
@@ -95,6 +96,9 @@ class Engine {
     bool warningsInMessages = false;
     // True when some line of the run was read in the extended syntax.
     bool usedExtended = false;
+    // The run's first line that the default dialect rejected and the
+    // extended syntax would take (kind kNone when there was none).
+    Hint hint;
 
     // The source layer: the files, expansions, conditional blocks and macros.
     Source source;
@@ -233,6 +237,8 @@ class Engine {
     bool namedPc() const;
     uint16_t apply(char op, uint16_t a, uint16_t b);
     [[gnu::noinline]] void checkOrder(int start, uint16_t value, bool ordered);
+    [[gnu::cold, gnu::noinline]] void findHint();
+    HintKind hintFor(std::string& detail) const;
     // A "*" in the first column begins a comment line.
     bool isCommentLine() const {
         return linebuf[0] == '*' || (ext_ && dialect.semicolonComments && semicolonCommentLine());
@@ -304,6 +310,8 @@ class Engine {
     Macro pending_;
     Origin defAt_;
     bool warnedLine_ = false;  // this line has a register-name warning
+    uint32_t lineCodes_ = 0;   // the error codes this line reported, one bit each
+    int operandAt_ = 0;        // where the line's operand starts
     bool laterItem_ = false;   // reading the second or a later item of a data list
     bool starWarned_ = false;  // this list has warned of "*" in a later item
     uint16_t itemsStart_ = 0;  // the address of the data list's first byte

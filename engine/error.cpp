@@ -50,6 +50,7 @@ void Engine::error(unsigned code, std::string_view detail) {
     }
     ++errcnt;
     lineerr = true;
+    if (code < 32) lineCodes_ |= 1u << code;
     // After these reports the two passes may legitimately place lines apart.
     if (code == kErrForward || code == kErrRedefined) sizesComparable_ = false;
     Line text;

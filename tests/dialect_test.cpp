@@ -428,6 +428,75 @@ TEST(Dialect, OperatorOrderLeftToRightOrByPrecedence) {
     EXPECT_EQ(hexBytes(objectBytes(assembleText(" FDB 2+3*4-1"))), "00 13");
 }
 
+// A line that the default dialect rejects and the extended syntax takes
+// leaves a hint naming the switch: the run's first such line only.  The
+// hint changes no report and no count, and in the extended syntax every
+// one of these sources assembles without an error.
+TEST(Dialect, HintsNameTheSwitchForRejectedLines) {
+    const std::string x = "the extended syntax (-x or OPT EXTENDED as the first line) ";
+    struct HintCase {
+        const char* source;
+        uint32_t line;  // 0: no hint
+        std::string text;
+        int errors;  // in the default dialect
+    };
+    // clang-format off
+    const HintCase cases[] = {
+        {"   ; note\n NOP",                 1, x + "reads ';' as a comment", 1},
+        {"; note\n NOP",                    1, x + "reads ';' as a comment", 1},
+        {" NOP\n LDA #1;load",              2, x + "reads ';' as a comment", 1},
+        {" NOP;comment",                    1, x + "reads ';' as a comment", 1},
+        {" FCB 1, 2",                       1, x + "reads blanks after a comma in an operand (FCB 1, 2)", 2},
+        {" LDA 1, X",                       1, x + "reads blanks after a comma in an operand (FCB 1, 2)", 2},
+        {" LDB #-1",                        1, x + "takes 8-bit values from -128 to 255 (LDB #-1)", 1},
+        {"FN_READ_A NOP\nFN_READ_B NOP",    2, x + "keeps names of up to 32 characters", 1},
+        {" FCN /AB/",                       1, x + "knows FCN", 1},
+        {"SCOR1 DS 7",                      1, x + "knows DS", 1},
+        {" fill 1,2",                       1, x + "knows FILL", 1},
+        {" LDA #'A'",                       1, x + "reads a character constant with its closing quote ('A')", 1},
+        {"D64IRQ EQU 1\n JMP D64IRQ",       2, x + "reads a name that begins like a register (D64IRQ) as a name", 2},
+        {" FDB ~0",                         1, x + "knows the operators ~ << >> ^ and parentheses", 2},
+        {" FDB 1<<4",                       1, x + "knows the operators ~ << >> ^ and parentheses", 1},
+        {" FDB @17",                        1, x + "reads 10H as hexadecimal and @17 as octal", 2},
+        {" LDA #10H",                       1, x + "reads 10H as hexadecimal and @17 as octal", 1},
+        {" FCB \"AB\"",                     1, x + "reads strings in FCB and FDB", 2},
+        {" PSHS",                           1, x + "takes an empty register list (PSHS)", 1},
+        {" EXG B,X",                        1, x + "encodes EXG and TFR between registers of different sizes", 1},
+        // the first hint of the run
+        {" LDB #-1\n FCN /A/",              1, x + "takes 8-bit values from -128 to 255 (LDB #-1)", 2},
+        {" NOP\n FCN /A/\n LDB #-1",         2, x + "knows FCN", 2},
+    };
+    const HintCase none[] = {
+        {" LDA #300",       0, "", 1},  // rejected in every dialect
+        {" BOGUS 1",        0, "", 1},
+        {" LDA ,Q",         0, "", 2},
+        {" FCB 1,2 note",   0, "", 0},
+        {" LDA #$FF",       0, "", 0},
+    };
+    // clang-format on
+    for (const HintCase& c : cases) {
+        SCOPED_TRACE(c.source);
+        Result r = assembleText(c.source);
+        EXPECT_EQ(r.errcnt, c.errors);
+        EXPECT_EQ(hintText(r.hint), c.text);
+        EXPECT_EQ(r.hint.line, c.line);
+        EXPECT_EQ(r.hint.origin.line, c.line);
+        Result ext = assembleText(c.source, Switches{true, true, Dialect::extendedSyntax()});
+        EXPECT_EQ(ext.errcnt, 0) << ext.errors().front();
+        EXPECT_EQ(ext.hint.kind, HintKind::kNone);
+    }
+    for (const HintCase& c : none) {
+        SCOPED_TRACE(c.source);
+        Result r = assembleText(c.source);
+        EXPECT_EQ(r.errcnt, c.errors);
+        EXPECT_EQ(r.hint.kind, HintKind::kNone);
+    }
+    // In the extended syntax no hint is given, though the line is rejected.
+    Result r = assembleText(" LDA #300", Switches{true, true, Dialect::extendedSyntax()});
+    EXPECT_EQ(r.errcnt, 1);
+    EXPECT_EQ(r.hint.kind, HintKind::kNone);
+}
+
 TEST(Dialect, EndStartPutsTheStartAddressIntoTheS9Record) {
     const char* source = " ORG $C012\nSTART NOP\n END START\n";
     // S1: count 04, address C012, byte 12: sum E8, checksum 17.
