@@ -47,7 +47,12 @@ constexpr const char* kUsage =
     "  -x, --extended the extended syntax: ; comments, FCS FILL ZMB DB DW, 'A',\n"
     "                 10H and @17, ~ << >> ^ and parentheses, names of 32 characters,\n"
     "                 6800 mnemonics, n,PC and <<n,R, END START (an OPT EXTENDED\n"
-    "                 line in the source does the same from that line on)\n"
+    "                 line in the source does the same from that line on); also\n"
+    "                 blanks after a comma (FCB 1, 2 and LDA 1, X), FCN /AB/ (41 42 00),\n"
+    "                 DS as RMB, DB 'MINE',$80, PSHS alone (34 00), EXG B,X (1E 91,\n"
+    "                 with a warning), macro arguments in '...' and \\, for a comma,\n"
+    "                 and * in a data list as the statement's address (at $100\n"
+    "                 FDB *,* gives 01 00 01 00)\n"
     "  --precedence   the extended syntax with operators by precedence, not left to\n"
     "                 right (OPT PRECEDENCE in the source)\n"
     "  -w             print no warnings\n"
@@ -62,6 +67,8 @@ constexpr const char* kUsage =
     "\n"
     "Warnings (SOURCE:LINE: warning: ...) point at lines that assemble but may not\n"
     "mean what they say; they change neither the outputs nor the exit status.\n"
+    "A note (SOURCE:LINE: note: ...) after the errors names the switch that would\n"
+    "take a line the default syntax rejected.\n"
     "\n"
     "Exit status: 0 no errors, 1 errors in a source, 2 usage error or abandoned run.\n";
 
