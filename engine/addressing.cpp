@@ -143,6 +143,11 @@ int Engine::getmode() {
     return kNoMode;
 }
 
+// Always inlined into memop, its one caller, as the default dialect's
+// readers are; GCC cannot promise it for a member declared in the header
+// and would say so on every build.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wattributes"
 int Engine::index() {
     int start = pos;
     char c = at();
@@ -214,6 +219,7 @@ int Engine::index() {
     pos = start;
     return kNoMode;
 }
+#pragma GCC diagnostic pop
 
 void Engine::bldaddr(int mode, const AdjustTable& adj) {
     if (mode == kNoMode) {

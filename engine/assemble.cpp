@@ -24,7 +24,6 @@ void Engine::assemble() {
     usedExtended = startDialect.extended();
     hasStart = false;
     startaddr = 0;
-    laterItem_ = starWarned_ = false;  // a run abandoned inside a data list leaves them set
     hint = Hint{};
 
     pass = 1;
@@ -75,7 +74,6 @@ void Engine::processLine() {
     lineerr = false;
     syntaxShown_ = false;
     warnedLine_ = false;
-    lineCodes_ = 0;
     runlen = 0;
 
     // Lines of a macro definition and of a false conditional block are
@@ -122,7 +120,6 @@ void Engine::processLine() {
     }
 
     skipspc();
-    operandAt_ = pos;
     operand(hasopc, cls);
 
     if (pass == 2) {
@@ -131,6 +128,7 @@ void Engine::processLine() {
         if (hasopc && cls == kUnknown) error(kErrUnknownOpcode);
         if (lineerr) {
             if (!ext_ && hint.kind == HintKind::kNone) findHint();
+            lineCodes_ = 0;
             // The echo of a line from an included file names the file.
             Line echo;
             if (at_.file != 0) echo.add(fileName(at_.file)).add(':');

@@ -219,7 +219,7 @@ class Engine {
         return c == '\0' || c == ' ' || c == '\t' || (c == ';' && dialect.semicolonComments);
     }
     void memop(const AdjustTable& adj, bool lea);
-    int index();
+    [[gnu::always_inline]] int index();
     int getmode();
     int getreg(const char* const* names);
     void bldaddr(int mode, const AdjustTable& adj);
@@ -267,7 +267,7 @@ class Engine {
     }
     void dataItems(bool words);
     int quotedString() const;
-    [[gnu::cold, gnu::noinline]] void warnStar();
+    [[gnu::cold, gnu::noinline]] void checkStar();
     [[gnu::cold, gnu::noinline]] void warnSizes(int first, int second);
     void fcs();
     void fill(bool zeros);
@@ -310,11 +310,7 @@ class Engine {
     Macro pending_;
     Origin defAt_;
     bool warnedLine_ = false;  // this line has a register-name warning
-    uint32_t lineCodes_ = 0;   // the error codes this line reported, one bit each
-    int operandAt_ = 0;        // where the line's operand starts
-    bool laterItem_ = false;   // reading the second or a later item of a data list
-    bool starWarned_ = false;  // this list has warned of "*" in a later item
-    uint16_t itemsStart_ = 0;  // the address of the data list's first byte
+    uint32_t lineCodes_ = 0;   // the error codes the line reported, one bit each (pass 2)
     // Names longer than the significant length, by the symbol they fold into.
     std::unordered_map<std::string, std::vector<std::string>> folds_;
 };

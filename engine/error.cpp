@@ -34,11 +34,13 @@ void Engine::listWarnings() {
 // is found only when its file ends.
 void Engine::reportAt(const Origin& origin, unsigned code) {
     Origin current = at_;
+    uint32_t codes = lineCodes_;  // a report about another line is none of this line's
     at_ = origin;
     elsewhere_ = true;
     error(code);
     elsewhere_ = false;
     at_ = current;
+    lineCodes_ = codes;
 }
 
 void Engine::error(unsigned code, std::string_view detail) {

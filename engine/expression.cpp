@@ -286,7 +286,7 @@ template <bool kExtended> uint16_t Engine::termIn() {
         return uint8_t(d);
     }
     case '*':
-        if (laterItem_) warnStar();
+        if (pstype == kFcb || pstype == kFdb) checkStar();
         return loc;
     default: break;
     }

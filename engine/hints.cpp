@@ -79,7 +79,15 @@ HintKind Engine::hintFor(std::string& detail) const {
         while (linebuf[n] != '\0' && !isBlank(linebuf[n]) && linebuf[n] != ':') ++n;
         if (n > 8) return HintKind::kLongName;
     }
-    const char* op = linebuf + operandAt_;
+    // The operand as the default dialect's fields leave it: behind the
+    // label (and its ":"), the mnemonic and the blanks around it.
+    int at = 0;
+    while (linebuf[at] != '\0' && !isBlank(linebuf[at]) && linebuf[at] != ':') ++at;
+    if (linebuf[at] == ':') ++at;
+    while (isBlank(linebuf[at])) ++at;
+    while (linebuf[at] != '\0' && !isBlank(linebuf[at])) ++at;
+    while (isBlank(linebuf[at])) ++at;
+    const char* op = linebuf + at;
     int end = 0;
     while (op[end] != '\0' && !isBlank(op[end])) ++end;
     for (int i = 0; i < end; ++i)

@@ -58,7 +58,6 @@ void Engine::pseudo() {
         {
             // "*" in the k-th item is the address of that item.
             uint16_t origin = loc;
-            itemsStart_ = origin;
             bool words = pstype == kFdb;
             char c;
             do {
@@ -72,12 +71,8 @@ void Engine::pseudo() {
                     loc = uint16_t(loc + 1);
                 }
                 c = linebuf[pos++];
-                if (c == ',') {
-                    afterComma();
-                    laterItem_ = true;
-                }
+                if (c == ',') afterComma();
             } while (c == ',' && codelen < kCodeMax);
-            laterItem_ = starWarned_ = false;
             if (!endsOperand(c)) error(kErrSyntax);
             loc = origin;
         }
@@ -171,7 +166,6 @@ void Engine::option() {
 // or with statementStar the statement's, as in most other assemblers.
 void Engine::dataItems(bool words) {
     const uint16_t origin = loc;
-    itemsStart_ = origin;
     const bool itemStar = !dialect.statementStar;
     const int size = words ? 2 : 1;
     bool full = false;
@@ -202,12 +196,8 @@ void Engine::dataItems(bool words) {
         }
         c = linebuf[pos];
         if (c != '\0') ++pos;
-        if (c == ',') {
-            afterComma();
-            laterItem_ = itemStar;
-        }
+        if (c == ',') afterComma();
     } while (c == ',' && !full);
-    laterItem_ = starWarned_ = false;
     // More than a line's 64 bytes: the first 64 are kept, as with FCC.
     if (full)
         error(kErrRange);
@@ -227,16 +217,17 @@ int Engine::quotedString() const {
     return int(close - linebuf);
 }
 
-// A "*" in a later item of a default data list is that item's address;
-// sources written for other assemblers mean the statement's.
-void Engine::warnStar() {
-    if (pass != 2 || quiet_ || starWarned_) return;
-    starWarned_ = true;
+// A "*" in an FCB or FDB item: in a later item it is that item's address
+// (unless statementStar), where sources written for other assemblers mean
+// the statement's.  The items so far have moved loc on by their bytes.
+void Engine::checkStar() {
+    if (codelen == 0 || dialect.statementStar || pass != 2 || quiet_) return;
+    static constexpr std::string_view kText = "* in a later item is that item's address $";
+    // Once a line: the line's own warnings are the last ones.
+    for (auto w = warnings.rbegin(); w != warnings.rend() && w->line == lineno; ++w)
+        if (std::string_view(w->text).substr(0, kText.size()) == kText) return;
     Line text;
-    text.add("* in a later item is that item's address $")
-        .hex(loc, 4)
-        .add(", not the statement's $")
-        .hex(itemsStart_, 4);
+    text.add(kText).hex(loc, 4).add(", not the statement's $").hex(uint16_t(loc - codelen), 4);
     warn(text.view());
 }
 
