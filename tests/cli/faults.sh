@@ -180,7 +180,7 @@ for inc in '"/dev/zero"|/dev/zero: not a regular file: a device cannot be assemb
     printf ' INCLUDE %s\n NOP\n' "$name" >"$src/inc.asm"
     quick "$src" -x inc.asm
     [ "$status" -eq 1 ] || fail "INCLUDE $name: exit $status, expected 1: $(cat "$work/err")"
-    grep -qxF "inc.asm:1: error: Cannot include file: ${inc#*|}" "$work/err" ||
+    grep -qxF "inc.asm:1:10: error: Cannot include file: ${inc#*|}" "$work/err" ||
         fail "INCLUDE $name: unclear message: $(cat "$work/err")"
     grep -q '^S1040000' "$src/inc.s19" || fail "INCLUDE $name: the NOP after it is missing"
 done
