@@ -127,6 +127,28 @@ class CliHost : public Host {
             std::fputs(text.c_str(), stderr);
         }
     }
+    // A line the default dialect rejected and a switch would take: one note
+    // after the errors, about the line as a whole.
+    void printHint(const Hint& hint) {
+        if (hint.kind == HintKind::kNone) return;
+        if (!opt_.json) {
+            std::fprintf(stderr, "%s: note: %s\n", location(hint.origin).c_str(),
+                         hintText(hint).c_str());
+            return;
+        }
+        Report r;
+        r.severity = Severity::kNote;
+        r.order = hint.line;
+        r.origin = hint.origin;
+        r.file = hint.origin.file == 0 ? *source_ : engine_->fileName(hint.origin.file);
+        if (hint.origin.macro >= 0) {
+            r.macro = engine_->source.macros[hint.origin.macro].name;
+            r.bodyFile =
+                hint.origin.bodyFile == 0 ? *source_ : engine_->fileName(hint.origin.bodyFile);
+        }
+        r.message = hintText(hint);
+        std::fprintf(stderr, "%s\n", jsonDiagnostic(r).c_str());
+    }
     // A fault that ends the run: in JSON a "fatal error" about `origin`
     // (none for a file's failure), else the text given.
     void printFatal(const std::string& text, const std::string& message, const Origin* origin) {
@@ -450,10 +472,7 @@ Outcome assembleOne(const Options& opt, const std::string& src, CliHost& host,
     }
     if (engine.errcnt != 0 && !opt.json)
         std::fprintf(stderr, "%s: Total errors=%d\n", src.c_str(), engine.errcnt);
-    // A line the default dialect rejected and a switch would take: said once.
-    if (engine.hint.kind != HintKind::kNone)
-        std::fprintf(stderr, "%s: note: %s\n", host.location(engine.hint.origin).c_str(),
-                     hintText(engine.hint).c_str());
+    host.printHint(engine.hint);
     if (!opt.quiet) {
         std::printf("%s: %d error%s", src.c_str(), engine.errcnt, engine.errcnt == 1 ? "" : "s");
         if (lstOn) std::printf(", listing %s", lstname.c_str());

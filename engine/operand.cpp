@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/span.h"
 
 namespace orvex {
 
@@ -34,7 +35,8 @@ void Engine::warnSizes(int first, int second) {
     text += is8bit(first) ? " has 8 bits, " : " has 16 bits, ";
     for (const char* r = regname[second]; *r; ++r) text += upch(*r);
     text += is8bit(second) ? " 8" : " 16";
-    warn(text);
+    const Span operand = fieldsOf(linebuf, ext_ && dialect.semicolonComments, pos).operand;
+    warn(text, WarningKind::kRegisterSizes, operand.first, operand.last);
 }
 
 void Engine::operand(bool hasopc, int cls) {

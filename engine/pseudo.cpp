@@ -228,7 +228,7 @@ void Engine::checkStar() {
         if (std::string_view(w->text).substr(0, kText.size()) == kText) return;
     Line text;
     text.add(kText).hex(loc, 4).add(", not the statement's $").hex(uint16_t(loc - codelen), 4);
-    warn(text.view());
+    warn(text.view(), WarningKind::kStarInList, pos - 1, pos);  // the "*" just read
 }
 
 // FCS: a string whose last character has bit 7 set, the end mark many
