@@ -1,6 +1,7 @@
 // Pseudo-operations: origin, data, symbol values, reserved space, direct page.
 #include <gtest/gtest.h>
 
+#include "asm_fixture.h"
 #include "harness.h"
 
 namespace orvex::test {
@@ -143,6 +144,33 @@ TEST(Pseudo, DataListsThatFillTheLineExactly) {
                      Switches{true, true, Dialect::extendedSyntax()});
     EXPECT_EQ(r.errors(), Lines{"Line 1:error Value out of range"});
     EXPECT_EQ(hexBytes(r.lastCode), "00 40");
+}
+
+// FCN's zero byte counts against the line's 64 bytes: 63 characters and
+// the zero fill it; with 64 the zero is dropped and reported, as with FCC.
+TEST(Pseudo, FcnZeroByteWithinTheLine) {
+    struct Fcn {
+        int length;
+        Lines errors;
+        const char* next;  // the address after the line
+    };
+    const Fcn cases[] = {
+        {63, {}, "00 40"},
+        {64, {"Line 1:error Value out of range"}, "00 40"},
+    };
+    for (const Fcn& c : cases) {
+        SCOPED_TRACE(c.length);
+        Result r = assembleText(" FCN /" + std::string(std::size_t(c.length), 'A') +
+                                    "/\nNEXT EQU *\n FDB NEXT\n",
+                                Switches{true, true, Dialect::extendedSyntax()});
+        EXPECT_EQ(r.errors(), c.errors);
+        EXPECT_EQ(hexBytes(r.lastCode), c.next);
+        std::vector<uint8_t> expected(std::size_t(c.length), 0x41);
+        if (c.length < 64) expected.push_back(0);
+        expected.push_back(0x00);  // FDB NEXT
+        expected.push_back(0x40);
+        EXPECT_EQ(hexBytes(objectBytes(r)), hexBytes(expected));
+    }
 }
 
 TEST(Pseudo, EquWithForwardReferenceGetsItsValueAndForcesLongForms) {
