@@ -279,6 +279,11 @@ const FeatureCase kFeatures[] = {
     {&Dialect::blankAfterComma, " FILL $FF, 3", {"", kUnknown}, {"", kUnknown}, {"FF FF FF", kNone}},
     {&Dialect::blankAfterComma, " LDA ,X comment",  {"A6 84", kNone}, {"A6 84", kNone}, {"A6 84", kNone}},
     {&Dialect::blankAfterComma, " FCB 1,2 comment", {"01 02", kNone}, {"01 02", kNone}, {"01 02", kNone}},
+    // a comma in a character constant or a string separates nothing
+    {&Dialect::blankAfterComma, " FCB ', 1",   {"2C", kNone}, {"2C", kNone}, {"2C", kNone}},
+    {&Dialect::blankAfterComma, " FCB ',,1",   {"2C 01", kNone}, {"2C 01", kNone}, {"2C 01", kNone}},
+    {&Dialect::blankAfterComma, " FCC /A, B/", {"41 2C 20 42", kNone}, {"41 2C 20 42", kNone},
+        {"41 2C 20 42", kNone}},
     // a blank before the comma ends the operand: LDA 1, direct
     {&Dialect::blankAfterComma, " LDA 1 ,X",  {"96 01", kNone}, {"96 01", kNone}, {"96 01", kNone}},
 
