@@ -374,7 +374,7 @@ TEST(Dialect, DefaultLinesUnchangedByAnySingleFeature) {
         &Dialect::operators,         &Dialect::registerLikeNames, &Dialect::radixSuffixes,
         &Dialect::blankAfterHash,    &Dialect::moreDirectives,    &Dialect::oneSyntaxReport,
         &Dialect::blankAfterComma,   &Dialect::moreData,          &Dialect::emptyRegisterList,
-        &Dialect::mixedRegisters, &Dialect::macroQuotes,
+        &Dialect::mixedRegisters,    &Dialect::macroQuotes,
     };
     for (auto feature : features) {
         Result r = assembleText(source, Switches{true, true, only(feature)});

@@ -155,7 +155,7 @@ TEST(Pseudo, FcnZeroByteWithinTheLine) {
         const char* next;  // the address after the line
     };
     const Fcn cases[] = {
-        {63, {}, "00 40"},
+        {63, {},                                  "00 40"},
         {64, {"Line 1:error Value out of range"}, "00 40"},
     };
     for (const Fcn& c : cases) {

@@ -251,9 +251,9 @@ TEST(Reports, EachCodeHasANameOfItsOwn) {
         seen.push_back(name);
     };
     for (unsigned code = 0; code < kErrorCodes; ++code) take(Severity::kError, code);
-    for (WarningKind k : {WarningKind::kFoldedName, WarningKind::kGluedText,
-                          WarningKind::kEvaluationOrder, WarningKind::kRegisterName,
-                          WarningKind::kStarInList, WarningKind::kRegisterSizes})
+    for (WarningKind k :
+         {WarningKind::kFoldedName, WarningKind::kGluedText, WarningKind::kEvaluationOrder,
+          WarningKind::kRegisterName, WarningKind::kStarInList, WarningKind::kRegisterSizes})
         take(Severity::kWarning, unsigned(k));
 }
 

@@ -417,7 +417,7 @@ TEST(Macros, QuotedArgumentsAndEscapedCommas) {
         const char* source;
         const char* preset;  // bytes with the extended syntax
         Lines presetErrors;
-        const char* plain;   // bytes with macros alone
+        const char* plain;  // bytes with macros alone
         Lines plainErrors;
     };
     Dialect plain;
