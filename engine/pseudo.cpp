@@ -88,6 +88,7 @@ void Engine::pseudo() {
         }
         symbols[curlabel].val = val;
         symbols[curlabel].line = forward() ? kForwardMark : lineno;
+        if (pstype == kSet) symbols[curlabel].variable = true;
         break;
 
     case kRmb:
@@ -142,7 +143,8 @@ void Engine::pseudo() {
 }
 
 // OPT EXTENDED and OPT PRECEDENCE switch the extended syntax on from this
-// line on; any other option is accepted and ignored.
+// line on, OPT KEEPZERO the written zero offset (each as its command-line
+// switch does); any other option is accepted and ignored.
 void Engine::option() {
     char word[12];
     int n = 0;
@@ -150,13 +152,17 @@ void Engine::option() {
         word[n++] = upch(linebuf[p]);
     word[n] = '\0';
     if (endsOperand(linebuf[pos + n]) || linebuf[pos + n] == ',') {
+        Dialect d = dialect;
         if (namecmp("EXTENDED", word))
-            setDialect(Dialect::extendedSyntax(dialect.precedence));
+            d = dialect.withExtendedSyntax(dialect.precedence);
         else if (namecmp("PRECEDENCE", word))
-            setDialect(Dialect::extendedSyntax(true));
+            d = dialect.withExtendedSyntax(true);
+        else if (namecmp("KEEPZERO", word))
+            d.keepZeroOffset = true;
         else
             return;
-        usedExtended = true;
+        setDialect(d);
+        if (ext_) usedExtended = true;
     }
 }
 
