@@ -143,11 +143,17 @@ int Engine::getmode() {
     return kNoMode;
 }
 
+// Always inlined into memop, its one caller, as the default dialect's
+// readers are; GCC cannot promise it for a member declared in the header
+// and would say so on every build.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wattributes"
 int Engine::index() {
     int start = pos;
     char c = at();
     if (c == ',') {
         ++pos;
+        afterComma();
         return getmode();
     }
     if (c == '<' || c == '>') {
@@ -157,6 +163,7 @@ int Engine::index() {
         val = expr();
         if (at() != ',') return tiny ? kNoMode : c == '<' ? kShortAddr : kLongAddr;
         ++pos;
+        afterComma();
         int r = getreg(idxname);
         if (tiny) {
             if (!isIndexReg(r)) {
@@ -180,6 +187,7 @@ int Engine::index() {
     if (r >= 0 && r < kRegX) {
         if (at() == ',') {
             ++pos;
+            afterComma();
             int base = getreg(idxname);
             if (isIndexReg(base)) {
                 idxreg = uint8_t(base - kRegX);
@@ -201,6 +209,7 @@ int Engine::index() {
     val = expr();
     if (at() != ',') return kAddr;
     ++pos;
+    afterComma();
     r = getreg(idxname);
     if (isIndexOrPcr(r) || namedPc()) {
         pcConst_ = r < 0;
@@ -210,6 +219,7 @@ int Engine::index() {
     pos = start;
     return kNoMode;
 }
+#pragma GCC diagnostic pop
 
 void Engine::bldaddr(int mode, const AdjustTable& adj) {
     if (mode == kNoMode) {

@@ -26,6 +26,7 @@ void Engine::assemble() {
     hasStart = false;
     startaddr = 0;
     if (facts) facts->clear();
+    hint = Hint{};
 
     pass = 1;
     predefine();
@@ -128,6 +129,8 @@ void Engine::processLine() {
         fillHex(0, shown);
         if (hasopc && cls == kUnknown) error(kErrUnknownOpcode);
         if (lineerr) {
+            if (!ext_ && hint.kind == HintKind::kNone) findHint();
+            lineCodes_ = 0;
             // The echo of a line from an included file names the file.
             Line echo;
             if (at_.file != 0) echo.add(fileName(at_.file)).add(':');

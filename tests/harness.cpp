@@ -37,6 +37,7 @@ Result assembleText(std::string_view source, Switches sw) {
     r.lastLoc = engine.loc;
     r.sizeMismatches = engine.sizeMismatches;
     r.warnings = engine.warnings;
+    r.hint = engine.hint;
     r.reports = engine.reports;
     r.reported = host.reported;
     TextWriter sym;
