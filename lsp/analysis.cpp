@@ -120,7 +120,7 @@ std::shared_ptr<const Analysis> analyse(const std::string& root, const Project& 
 
     for (const Report& r : engine.reports) {
         Diagnostic d;
-        d.warning = r.severity != Severity::kError;
+        d.severity = r.severity == Severity::kError ? 1 : r.severity == Severity::kWarning ? 2 : 3;
         d.code = std::string(reportCodeName(r));
         d.message = r.message;
         d.place = placeOf(r.origin.file, r.origin.line);
@@ -138,6 +138,16 @@ std::shared_ptr<const Analysis> analyse(const std::string& root, const Project& 
         }
         a->diagnostics.push_back(std::move(d));
     }
+    // The run's first hint: a switch that would take a line this dialect
+    // rejects, told on the line (the calling line of an expansion).
+    if (engine.hint.kind != HintKind::kNone) {
+        Diagnostic d;
+        d.place = placeOf(engine.hint.origin.file, engine.hint.origin.line);
+        d.severity = 3;
+        d.code = "hint";
+        d.message = hintText(engine.hint);
+        a->diagnostics.push_back(std::move(d));
+    }
     if (!a->abandoned.empty()) {
         Diagnostic d;
         d.place = placeOf(engine.where().file, engine.where().line);
@@ -152,7 +162,7 @@ std::shared_ptr<const Analysis> analyse(const std::string& root, const Project& 
     for (const std::string& problem : project.problems) {
         Diagnostic d;
         d.place = Place{0, 1, 0, 0};
-        d.warning = true;
+        d.severity = 2;
         d.code = "project-file";
         d.message = project.file + ": " + problem;
         a->diagnostics.push_back(std::move(d));

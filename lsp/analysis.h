@@ -24,8 +24,8 @@ struct Place {
 };
 
 struct Diagnostic {
-    Place place;  // length 0 with column 0: the whole line
-    bool warning = false;
+    Place place;       // length 0 with column 0: the whole line
+    int severity = 1;  // the protocol's: 1 error, 2 warning, 3 information
     std::string code;  // "undefined-label", "evaluation-order" ...
     std::string message;
     Place body;  // for a line of an expansion: the macro's body line (file -1 otherwise)

@@ -15,7 +15,6 @@ namespace {
 constexpr int kSymbolMethod = 6, kSymbolFunction = 12, kSymbolVariable = 13, kSymbolConstant = 14;
 constexpr int kItemFunction = 3, kItemVariable = 6, kItemKeyword = 14, kItemConstant = 21,
               kItemModule = 9, kItemOperator = 24;
-constexpr int kSeverityError = 1, kSeverityWarning = 2;
 
 std::string hex4(uint16_t v) {
     static const char digits[] = "0123456789ABCDEF";
@@ -228,10 +227,10 @@ json diagnosticsOf(const Analysis& a, int file) {
     for (const Diagnostic& d : a.diagnostics) {
         if (d.place.file != file) continue;
         json j{
-            {"range",    rangeOf(d.place)                             },
-            {"severity", d.warning ? kSeverityWarning : kSeverityError},
-            {"source",   "orvex"                                      },
-            {"message",  d.message                                    }
+            {"range",    rangeOf(d.place)},
+            {"severity", d.severity      },
+            {"source",   "orvex"         },
+            {"message",  d.message       }
         };
         if (!d.code.empty()) j["code"] = d.code;
         if (d.body.file >= 0)

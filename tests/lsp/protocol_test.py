@@ -96,6 +96,19 @@ class Diagnostics(Base):
         self.assertIn("$0014", d["diagnostics"][2]["message"])
         self.assertIn("$000E", d["diagnostics"][2]["message"])
 
+    def test_a_hint_tells_which_switch_takes_a_rejected_line(self):
+        c = self.client
+        c.initialize()
+        src = self.path("h.asm")
+        c.open(src, " NOP\n LDB #-1\n")
+        d = c.diagnostics(src, 1)["diagnostics"]
+        self.assertEqual([(x["range"]["start"]["line"], x["severity"], x["code"]) for x in d],
+                         [(1, 1, "out-of-range"), (1, 3, "hint")])
+        self.assertIn("-x", d[1]["message"])
+        # In the extended syntax the line is taken: neither error nor hint.
+        c.change(src, " OPT EXTENDED\n LDB #-1\n", 2)
+        self.assertEqual(c.diagnostics(src, 2)["diagnostics"], [])
+
     def test_a_change_is_checked_from_the_buffer_and_clears_what_it_fixed(self):
         c = self.client
         c.initialize()
