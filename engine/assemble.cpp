@@ -25,12 +25,23 @@ void Engine::assemble() {
     hasStart = false;
     startaddr = 0;
 
+    round_ = 0;
+    tracking_ = maybeChain_ = false;
+    missing_.fill(0);
+    chainReports_.clear();
+    nextChainReport_ = 0;
+
     pass = 1;
+    round_ = 1;
+    passesRun = 1;
     predefine();
     runPass();
+    if (maybeChain_) settleChains();
 
     srcfile->rewind();
     pass = 2;
+    ++round_;
+    ++passesRun;
     runPass();
 
     objects(2);
@@ -46,6 +57,7 @@ void Engine::assemble() {
 }
 
 void Engine::runPass() {
+    if (pass == 1) passSizes_.clear();  // a repeated pass 1 records the sizes afresh
     lineno = 0;
     loc = 0;
     dp = 0;
@@ -103,7 +115,7 @@ void Engine::processLine() {
                 s.attr = 0;
                 s.created = lineno;
             }
-        } else if (pass == 2 && defines && symbols[symidx].created == lineno) {
+        } else if (repeating() && defines && symbols[symidx].created == lineno) {
             // An EQU or SET whose operand names its own label sees in pass 2
             // what pass 1 saw on the line that created it, so that both
             // passes give the label one value.
@@ -122,6 +134,7 @@ void Engine::processLine() {
     operand(hasopc, cls);
 
     if (pass == 2) {
+        if (nextChainReport_ < chainReports_.size()) reportChains();
         int shown = 0;
         fillHex(0, shown);
         if (hasopc && cls == kUnknown) error(kErrUnknownOpcode);

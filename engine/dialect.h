@@ -28,6 +28,9 @@ struct Dialect {
     bool conditionals = false;       // IF IFNE IFEQ IFGT IFGE IFLT IFLE IFDEF IFNDEF, ELSE, ENDIF
     bool macros = false;             // NAME MACRO ... ENDM, and calls of NAME
     bool localLabels = false;        // 1$ ... 99$, known between two ordinary labels
+    bool forwardChains = false;      // a value defined through forward references is settled
+    bool caseSensitive = false;      // Recal and RECAL are two names (mnemonics stay case-free)
+    bool anonymousLabels = false;    // "!" as a label; > < >> << the next or previous ones
 
     // Names are significant to this many characters.
     int nameLength() const { return longNames ? 32 : 8; }
@@ -37,8 +40,10 @@ struct Dialect {
         return semicolonComments || closingQuote || signedBytes || dataDirectives || longNames ||
                mnemonics6800 || operators || precedence || registerLikeNames || radixSuffixes ||
                indexedForms || blankAfterHash || moreDirectives || endAddress || oneSyntaxReport ||
-               includes || conditionals || macros || localLabels;
+               includes || conditionals || macros || localLabels || namesAndValues();
     }
+    // The features of names and of values that are defined late.
+    bool namesAndValues() const { return forwardChains || caseSensitive || anonymousLabels; }
 
     static Dialect standard() { return Dialect{}; }
     static Dialect extendedSyntax(bool withPrecedence = false) {
@@ -48,6 +53,7 @@ struct Dialect {
         d.radixSuffixes = d.indexedForms = d.blankAfterHash = d.moreDirectives = true;
         d.endAddress = d.oneSyntaxReport = true;
         d.includes = d.conditionals = d.macros = d.localLabels = true;
+        d.forwardChains = d.anonymousLabels = true;
         d.precedence = withPrecedence;
         return d;
     }

@@ -8,6 +8,7 @@
 // the run and reaches the caller, which closes the files.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -155,6 +156,13 @@ class Engine {
     // Lines whose size differed between the passes (line numbers); empty when all agreed.
     std::vector<uint32_t> sizeMismatches;
 
+    // A value that a line uses before its final definition (A SET B-4 above
+    // B EQU C, C EQU $2000) is known only after pass 1 has been run again;
+    // pass 1 is repeated while such a value changes, at most this many times.
+    static constexpr int kMaxRounds = 16;
+    // Passes the run read the source in: 2, more where a forward chain was settled.
+    int passesRun = 0;
+
     // ---- scanner
     void skipspc() {
         while (linebuf[pos] == ' ' || linebuf[pos] == '\t') ++pos;
@@ -196,6 +204,9 @@ class Engine {
     [[gnu::noinline]] uint16_t exprExtended();
     uint16_t unary();
     uint16_t symbolValue();
+    [[gnu::cold, gnu::noinline]] void noteMissing();
+    [[gnu::cold, gnu::noinline]] void noteEarlyRead();
+    [[gnu::cold, gnu::noinline]] void noteForwardValue();
     uint16_t binary(int minLevel, bool ordered);
     static char upch(char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; }
     static char lowch(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }
@@ -259,6 +270,10 @@ class Engine {
     void fcs();
     void fill(bool zeros);
     void runPass();
+    void settleChains();
+    void reportChains();
+    // True in every pass after the first, where the symbols are known from it.
+    bool repeating() const { return pass == 2 || round_ > 1; }
     void processLine();
     void advance(bool hasopc);
     void fillHex(int from, int& n);
@@ -299,6 +314,33 @@ class Engine {
     bool warnedLine_ = false;  // this line has a register-name warning
     // Names longer than the significant length, by the symbol they fold into.
     std::unordered_map<std::string, std::vector<std::string>> folds_;
+
+    // Forward chains.  A use of a symbol whose value an EQU or SET of the
+    // previous pass gave from a forward reference, before this pass reaches
+    // that definition, is an early read: when the definition then changes
+    // the value, the line used a wrong one.
+    struct EarlyRead {
+        uint32_t line;
+        int slot;
+        uint16_t value;
+        bool settles;  // the line's dialect settles chains (else they are reported)
+    };
+    struct ChainReport {
+        uint32_t line;
+        int slot;
+        bool operator<(const ChainReport& o) const {
+            return line != o.line ? line < o.line : slot < o.slot;
+        }
+        bool operator==(const ChainReport& o) const = default;
+    };
+    uint8_t round_ = 0;        // passes of this run so far, the current one included
+    bool tracking_ = false;    // early reads are recorded in this pass
+    bool maybeChain_ = false;  // the first pass gave a forward value to a name used earlier
+    // Names that the first pass used before they were defined, as bits of a hash.
+    std::array<uint64_t, 64> missing_{};
+    std::vector<EarlyRead> earlyReads_;
+    std::vector<ChainReport> chainReports_;  // lines of pass 2 to report, in order
+    std::size_t nextChainReport_ = 0;
 };
 
 }  // namespace orvex

@@ -189,10 +189,13 @@ inline uint16_t Engine::symbolValue() {
     if (!srchlabel()) {
         error(kErrUndefined);
         maxref = kForwardMark;
+        if (pass == 1) noteMissing();
         return 0;
     }
     const Symbol& s = symbols[symidx];
     if (s.line > maxref) maxref = s.line;
+    if (s.line == kForwardMark && tracking_) [[unlikely]]
+        noteEarlyRead();
     return s.val;
 }
 

@@ -77,6 +77,8 @@ void Engine::pseudo() {
         }
         symbols[curlabel].val = val;
         symbols[curlabel].line = forward() ? kForwardMark : lineno;
+        symbols[curlabel].round = round_;
+        if (forward()) noteForwardValue();
         break;
 
     case kRmb:

@@ -31,6 +31,7 @@ struct Result {
     uint16_t lastLoc = 0;               // loc after the last source line
     std::vector<uint32_t> sizeMismatches;
     std::vector<Warning> warnings;
+    int passes = 0;  // times the source was read
 
     // The message lines that are reports ("Line N:error ..."), without echoes and total.
     std::vector<std::string> errors() const;
