@@ -50,6 +50,9 @@ constexpr const char* kUsage =
     "                 line in the source does the same from that line on)\n"
     "  --precedence   the extended syntax with operators by precedence, not left to\n"
     "                 right (OPT PRECEDENCE in the source)\n"
+    "  --case         names are case-sensitive: Recal and RECAL are two names\n"
+    "                 (mnemonics, registers and directives stay case-free; OPT CASE\n"
+    "                 in the source does the same from that line on)\n"
     "  -w             print no warnings\n"
     "  -I DIR         look for INCLUDE files in DIR after the including file's folder\n"
     "                 (repeatable, searched in order)\n"
@@ -69,6 +72,7 @@ struct Options {
     std::string listing, object, errorList;
     bool noListing = false, noObject = false, quiet = false;
     bool extended = false, precedence = false, noWarnings = false;
+    bool caseSensitive = false;
     std::vector<std::string> includeDirs;
     std::vector<Predefined> defines;
     std::string depend;
@@ -278,6 +282,8 @@ Options parse(int argc, char** argv) {
             opt.extended = true;
         } else if (a == "--precedence") {
             opt.extended = opt.precedence = true;
+        } else if (a == "--case") {
+            opt.caseSensitive = true;
         } else if (a == "-w") {
             opt.noWarnings = true;
         } else if (a == "-I" || (a.rfind("-I", 0) == 0 && a.size() > 2)) {
@@ -356,6 +362,7 @@ Outcome assembleOne(const Options& opt, const std::string& src, CliHost& host,
     ObjectFile objfile(opt.format, opt.fill);
     Engine engine(host);
     if (opt.extended) engine.startDialect = Dialect::extendedSyntax(opt.precedence);
+    engine.startDialect.caseSensitive = opt.caseSensitive;
     DiskFiles files;
     files.searchDirs = opt.includeDirs;
     engine.files = &files;

@@ -21,6 +21,8 @@ void Engine::assemble() {
     sizesComparable_ = true;
     warnings.clear();
     folds_.clear();
+    longSpellings_.clear();
+    caseWarned_.clear();
     usedExtended = startDialect.extended();
     hasStart = false;
     startaddr = 0;
@@ -106,6 +108,9 @@ void Engine::processLine() {
         bool found = srchlabel();
         curlabel = uint32_t(symidx);
         bool defines = pstype == kEqu || pstype == kSet;
+        if (found && pass == 2 && spelledOtherwise(symbols[symidx], linebuf, labelLength_))
+            [[unlikely]]
+            checkCase(linebuf, labelLength_);
         if (!found) {
             if (pass == 1) symbols.namecpy(symidx, lblbuf);
             Symbol& s = symbols[symidx];
@@ -114,6 +119,7 @@ void Engine::processLine() {
                 s.val = loc;
                 s.attr = 0;
                 s.created = lineno;
+                spellingOf(s, linebuf, labelLength_);
             }
         } else if (repeating() && defines && symbols[symidx].created == lineno) {
             // An EQU or SET whose operand names its own label sees in pass 2

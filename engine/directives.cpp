@@ -26,7 +26,7 @@ void Engine::predefine() {
     for (const Predefined& d : predefined) {
         int n = 0;
         for (char c : d.name)
-            if (n < keep) lblbuf[n++] = upch(c);
+            if (n < keep) lblbuf[n++] = startDialect.caseSensitive ? c : upch(c);
         lblbuf[n] = '\0';
         if (n == 0) continue;
         if (!srchlabel()) symbols.namecpy(symidx, lblbuf);
@@ -35,6 +35,8 @@ void Engine::predefine() {
         s.attr = 0;
         s.line = 0;
         s.created = 0;
+        std::string spelled = d.name + std::string(8, '\0');  // rawKey loads 8 bytes
+        spellingOf(s, spelled.c_str(), int(d.name.size()));
     }
 }
 
@@ -223,7 +225,7 @@ bool Engine::definedName() {
     const int keep = dialect.nameLength();
     int n = 0;
     while (isNameChar(at())) {
-        char c = upch(linebuf[pos++]);
+        char c = dialect.caseSensitive ? linebuf[pos++] : upch(linebuf[pos++]);
         if (n < keep) lblbuf[n++] = c;
     }
     lblbuf[n] = '\0';

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/dialect.h"
@@ -108,7 +109,8 @@ class Engine {
     // ---- assembly state (plain data, read by tests and front ends)
     int32_t errcnt = 0;
     int pass = 0;
-    char linebuf[kLineMax + 1] = {};
+    // The line, and behind it room enough that 8 bytes can be loaded from any name in it.
+    char linebuf[kLineMax + 1 + 8] = {};
     int pos = 0;
     char opcbuf[16] = {};
     char lblbuf[kNameMax + 8] = {};
@@ -203,7 +205,14 @@ class Engine {
     template <bool kExtended> uint16_t leftToRight();
     [[gnu::noinline]] uint16_t exprExtended();
     uint16_t unary();
-    uint16_t symbolValue();
+    uint16_t symbolValue(const char* spelled, int length);
+    [[gnu::cold, gnu::noinline]] void checkCase(const char* spelled, int length);
+    void spellingOf(Symbol& s, const char* spelled, int length);
+    // True when `length` characters at `spelled` may write the name of `s`
+    // otherwise than the line that created it.
+    bool spelledOtherwise(const Symbol& s, const char* spelled, int length) const {
+        return rawKey(spelled, length) != s.spelling || (length > 8 && dialect.nameLength() > 8);
+    }
     [[gnu::cold, gnu::noinline]] void noteMissing();
     [[gnu::cold, gnu::noinline]] void noteEarlyRead();
     [[gnu::cold, gnu::noinline]] void noteForwardValue();
@@ -312,6 +321,11 @@ class Engine {
     Macro pending_;
     Origin defAt_;
     bool warnedLine_ = false;  // this line has a register-name warning
+    int labelLength_ = 0;      // characters of the label field, as written
+    // Where names are case-free: the first spelling of each name longer than
+    // 8 characters, and the pairs of spellings already warned of.
+    std::unordered_map<int, std::string> longSpellings_;
+    std::unordered_set<std::string> caseWarned_;
     // Names longer than the significant length, by the symbol they fold into.
     std::unordered_map<std::string, std::vector<std::string>> folds_;
 

@@ -133,7 +133,8 @@ void Engine::pseudo() {
 }
 
 // OPT EXTENDED and OPT PRECEDENCE switch the extended syntax on from this
-// line on; any other option is accepted and ignored.
+// line on, OPT CASE case-sensitive names; any other option is accepted and
+// ignored.
 void Engine::option() {
     char word[12];
     int n = 0;
@@ -141,12 +142,19 @@ void Engine::option() {
         word[n++] = upch(linebuf[p]);
     word[n] = '\0';
     if (endsOperand(linebuf[pos + n]) || linebuf[pos + n] == ',') {
-        if (namecmp("EXTENDED", word))
-            setDialect(Dialect::extendedSyntax(dialect.precedence));
-        else if (namecmp("PRECEDENCE", word))
-            setDialect(Dialect::extendedSyntax(true));
-        else
+        Dialect d;
+        if (namecmp("EXTENDED", word)) {
+            d = Dialect::extendedSyntax(dialect.precedence);
+        } else if (namecmp("PRECEDENCE", word)) {
+            d = Dialect::extendedSyntax(true);
+        } else if (namecmp("CASE", word)) {
+            d = dialect;
+            d.caseSensitive = true;
+        } else {
             return;
+        }
+        d.caseSensitive = d.caseSensitive || dialect.caseSensitive;  // no OPT switches it off
+        setDialect(d);
         usedExtended = true;
     }
 }

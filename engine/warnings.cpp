@@ -1,6 +1,7 @@
 // Warnings: lines that assemble without an error but perhaps not as their
 // writer meant.  They are found in pass 2 and kept in `warnings`, never in
 // the message area or the error count.
+#include <algorithm>
 #include <string>
 
 #include "engine/engine.h"
@@ -19,7 +20,8 @@ void Engine::warn(std::string_view text) {
 void Engine::checkFold(const char* name, int length) {
     if (quiet_) return;
     std::string full(name, std::size_t(length));
-    for (char& c : full) c = upch(c);
+    if (!dialect.caseSensitive)
+        for (char& c : full) c = upch(c);
     std::string key = full.substr(0, std::size_t(dialect.nameLength()));
     std::vector<std::string>& seen = folds_[key];
     for (const std::string& s : seen)
@@ -43,6 +45,34 @@ void Engine::checkGlued(int start) {
     text.append(linebuf + start, std::size_t(pos - start));
     text += "; the rest is comment";
     warn(text);
+}
+
+// Records how the line that creates `s` writes its name: `length`
+// characters at `spelled`.
+void Engine::spellingOf(Symbol& s, const char* spelled, int length) {
+    s.spelling = rawKey(spelled, length);
+    if (length > 8)
+        longSpellings_[int(&s - &symbols[0])] = std::string(spelled, std::size_t(length));
+}
+
+// Names are case-free: Recal and recal are one symbol, which a source
+// written for an assembler that tells them apart does not mean.  Warns once
+// for each spelling whose significant characters differ from those of the
+// first spelling of the symbol symidx.
+void Engine::checkCase(const char* spelled, int length) {
+    if (quiet_ || dialect.caseSensitive) return;
+    std::string written(spelled, std::size_t(length));
+    std::string first;
+    if (auto it = longSpellings_.find(symidx); it != longSpellings_.end())
+        first = it->second;
+    else
+        for (uint64_t k = symbols[symidx].spelling; k != 0; k >>= 8) first += char(k & 0xFF);
+    const std::size_t keep = std::size_t(dialect.nameLength());
+    std::string significant = written.substr(0, keep);
+    if (significant == first.substr(0, keep)) return;
+    if (!caseWarned_.insert(std::to_string(symidx) + ' ' + significant).second) return;
+    warn(written + " and " + first + " are one symbol: names are case-free (--case or " +
+         "OPT CASE tells them apart)");
 }
 
 }  // namespace orvex

@@ -253,6 +253,19 @@ const FeatureCase kFeatures[] = {
     {&Dialect::endAddress, " END NOWHERE",
         {"", kNone}, {"", {"Line 1:error Undefined label"}}, {"", {"Line 1:error Undefined label"}}},
 
+    // names that differ in case are two names; mnemonics, registers, directives
+    // and hexadecimal digits stay case-free
+    {&Dialect::caseSensitive, "Recal EQU $F2E6\nrecal JSR Recal",
+        {"BD F2 E6", reportsOn(2, {"Redefined label"})}, {"BD F2 E6", kNone},
+        {"BD F2 E6", reportsOn(2, {"Redefined label"})}},
+    {&Dialect::caseSensitive, " LDA #val\nval EQU 1\nVAL EQU 2",
+        {"86 02", kNone}, {"86 01", kNone}, {"86 02", kNone}},
+    {&Dialect::caseSensitive, "Loop NOP\n BRA loop",
+        {"12 20 FD", kNone}, {"12 20 FD", reportsOn(2, {"Undefined label"})}, {"12 20 FD", kNone}},
+    {&Dialect::caseSensitive, " lda 1,x\n Ldb #2\n Pshs a,B\n fcb 3\n Fdb $ff,$Ab",
+        {"A6 01 C6 02 34 06 03 00 FF 00 AB", kNone}, {"A6 01 C6 02 34 06 03 00 FF 00 AB", kNone},
+        {"A6 01 C6 02 34 06 03 00 FF 00 AB", kNone}},
+
     // one report for one malformed operand (the row's first byte stays when the
     // memory operand cannot be read)
     {&Dialect::oneSyntaxReport, " LDA ,Q",   {"86", kSyntax2}, {"86", kSyntax}, {"86", kSyntax}},
@@ -434,6 +447,17 @@ TEST(Dialect, OptSwitchesOnFromItsLine) {
     r = assembleText(" FDB 2+3*4\n OPT PRECEDENCE\n OPT EXTENDED\n FDB 2+3*4\n",
                      Switches{true, true, Dialect::extendedSyntax()});
     EXPECT_EQ(hexBytes(objectBytes(r)), "00 14 00 0E");
+
+    // OPT CASE: names written in another case are other names from its line
+    // on; OPT EXTENDED after it keeps them so.
+    r = assembleText("A EQU 1\na EQU 2\n FCB A,a\n OPT CASE\nB EQU 3\nb EQU 4\n FCB B,b\n");
+    EXPECT_EQ(hexBytes(objectBytes(r)), "02 02 03 04");
+    EXPECT_EQ(r.errcnt, 0);
+    r = assembleText(" OPT CASE\n OPT EXTENDED\nA EQU 1\na EQU 2\n FCB A,a;both\n");
+    EXPECT_EQ(hexBytes(objectBytes(r)), "01 02");
+    EXPECT_EQ(r.errcnt, 0);
+    r = assembleText(" OPT CASE\n OPT PRECEDENCE\nA EQU 1\na EQU 2\n FDB a+A*2\n");
+    EXPECT_EQ(hexBytes(objectBytes(r)), "00 04");
 
     // Any other option stays ignored, also a word that only begins like one.
     r = assembleText(" OPT EXTENDEDX\n LDA #1;x\n OPT L\n");
