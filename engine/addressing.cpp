@@ -150,7 +150,8 @@ int Engine::index() {
         ++pos;
         return getmode();
     }
-    if (c == '<' || c == '>') {
+    int width;
+    if ((c == '<' || c == '>') && !(dialect.anonymousLabels && anonymousRef(pos, width))) {
         ++pos;
         bool tiny = c == '<' && at() == '<' && dialect.indexedForms;
         if (tiny) ++pos;

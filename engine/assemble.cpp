@@ -21,6 +21,7 @@ void Engine::assemble() {
     sizesComparable_ = true;
     warnings.clear();
     folds_.clear();
+    anonymous_.clear();
     longSpellings_.clear();
     caseWarned_.clear();
     usedExtended = startDialect.extended();
@@ -65,6 +66,7 @@ void Engine::runPass() {
     dp = 0;
     setDialect(startDialect);
     scope_ = 0;
+    anonSeen_ = 0;
     defining_ = false;
     source.start(srcfile, srcname, files);
     for (;;) {
@@ -184,6 +186,11 @@ int Engine::extendedFields(bool hasopc, int cls) {
         return cls;
     }
     if (!haslabel) return cls;
+    if (dialect.anonymousLabels && lblbuf[0] == '!' && lblbuf[1] == '\0') {
+        defineAnonymous();  // no symbol, and no new scope for local labels
+        haslabel = false;
+        return cls;
+    }
     if (dialect.localLabels) {
         int length;
         if (localName(lblbuf, length) && lblbuf[length] == '\0')

@@ -303,4 +303,40 @@ void Engine::scopeName(int length) {
     lblbuf[length + int(s.size())] = '\0';
 }
 
+// A line whose label is "!": an anonymous label at the line's address.  The
+// first pass records it; later passes count it, so that each "<" and ">"
+// finds the same one.
+void Engine::defineAnonymous() {
+    if (anonSeen_ == anonymous_.size()) anonymous_.push_back(Anonymous{loc, lineno});
+    ++anonSeen_;
+}
+
+// ">" or "<", once or twice, and then the end of the operand: a reference to
+// an anonymous label, where no forcing prefix or operator can stand.  Its
+// characters are `width`.
+bool Engine::anonymousRef(int start, int& width) const {
+    char c = linebuf[start];
+    int n = linebuf[start + 1] == c ? 2 : 1;
+    if (!endsOperand(linebuf[start + n])) return false;
+    width = n;
+    return true;
+}
+
+// The value of the anonymous label `count` (1 or 2) back ("<", the one on
+// this line included) or ahead (">").  One not yet met in the first pass is
+// a forward reference, in every pass, so that the line keeps its size.
+uint16_t Engine::anonymousValue(char direction, int count) {
+    std::size_t index =
+        direction == '<' ? anonSeen_ - std::size_t(count) : anonSeen_ + std::size_t(count) - 1;
+    bool known = direction == '<' ? anonSeen_ >= std::size_t(count) : index < anonymous_.size();
+    if (!known) {
+        error(kErrUndefined);
+        maxref = kForwardMark;
+        return 0;
+    }
+    const Anonymous& a = anonymous_[index];
+    if (a.line > maxref) maxref = a.line;
+    return a.value;
+}
+
 }  // namespace orvex

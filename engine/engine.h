@@ -268,6 +268,9 @@ class Engine {
     bool definedName();
     void macroDefinition();
     void macroCall();
+    void defineAnonymous();
+    bool anonymousRef(int start, int& width) const;
+    uint16_t anonymousValue(char direction, int count);
     bool localName(const char* p, int& length);
     void scopeName(int n);
     void option();
@@ -355,6 +358,15 @@ class Engine {
     std::vector<EarlyRead> earlyReads_;
     std::vector<ChainReport> chainReports_;  // lines of pass 2 to report, in order
     std::size_t nextChainReport_ = 0;
+
+    // Anonymous labels ("!"), in source order: the addresses the first pass
+    // gave them and their lines (a use of a later one is a forward reference).
+    struct Anonymous {
+        uint16_t value;
+        uint32_t line;
+    };
+    std::vector<Anonymous> anonymous_;
+    std::size_t anonSeen_ = 0;  // "!" lines met so far in this pass
 };
 
 }  // namespace orvex

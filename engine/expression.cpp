@@ -294,6 +294,16 @@ template <bool kExtended> uint16_t Engine::termIn() {
         return uint8_t(d);
     }
     case '*': return loc;
+    case '<':
+    case '>':
+        if (kExtended && dialect.anonymousLabels) {
+            int width;
+            if (anonymousRef(pos - 1, width)) {
+                pos += width - 1;
+                return anonymousValue(c, width);
+            }
+        }
+        break;
     default: break;
     }
     error(kErrSyntax);

@@ -14,6 +14,9 @@ void Engine::pseudo() {
         checkGlued(start);
         loc = val;
         if (pass == 1 && haslabel) symbols[curlabel].val = loc;
+        // "! ORG $100": the anonymous label, like a named one, is the new origin.
+        if (pass == 1 && ext_ && dialect.anonymousLabels && linebuf[0] == '!' && labelLength_ == 1)
+            anonymous_[anonSeen_ - 1].value = loc;
         break;
 
     case kFcc: {

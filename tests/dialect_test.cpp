@@ -266,6 +266,42 @@ const FeatureCase kFeatures[] = {
         {"A6 01 C6 02 34 06 03 00 FF 00 AB", kNone}, {"A6 01 C6 02 34 06 03 00 FF 00 AB", kNone},
         {"A6 01 C6 02 34 06 03 00 FF 00 AB", kNone}},
 
+    // anonymous labels: "<" the last "!" (this line's too), ">" the next one
+    {&Dialect::anonymousLabels, "! LDA #1\n BPL <\n BRA >\n! NOP",
+        {"86 01 2A FC 20 FA 12", {"Line 2:error Syntax", "Line 3:error Syntax",
+                                  "Line 4:error Redefined label"}},
+        {"86 01 2A FC 20 00 12", kNone}, {"86 01 2A FC 20 00 12", kNone}},
+    // two away
+    {&Dialect::anonymousLabels, "! NOP\n! NOP\n BRA <<\n BRA >>\n! NOP\n! NOP",
+        {"12 12 20 FC 20 FA 12 12", {"Line 2:error Redefined label", "Line 3:error Syntax",
+                                     "Line 3:error Syntax", "Line 4:error Syntax",
+                                     "Line 4:error Syntax", "Line 5:error Redefined label",
+                                     "Line 6:error Redefined label"}},
+        {"12 12 20 FC 20 01 12 12", kNone}, {"12 12 20 FC 20 01 12 12", kNone}},
+    // an immediate, and memory operands: "<" and ">" alone are no forcing
+    // prefixes; a label further down takes the extended form
+    {&Dialect::anonymousLabels, " LDX #>\n! JMP <\n JMP >\n! RTS",
+        {"8E 00 00 0E 00 7E 00 00 39", {"Line 1:error Syntax", "Line 2:error Syntax",
+                                        "Line 3:error Syntax", "Line 4:error Redefined label"}},
+        {"8E 00 03 0E 03 7E 00 08 39", kNone}, {"8E 00 03 0E 03 7E 00 08 39", kNone}},
+    {&Dialect::anonymousLabels, " LDX >\n! NOP",
+        {"BE 00 00 12", kSyntax}, {"BE 00 03 12", kNone}, {"BE 00 03 12", kNone}},
+    {&Dialect::anonymousLabels, " ORG $1234\n! FDB <",
+        {"00 00", reportsOn(2, {"Syntax"})}, {"12 34", kNone}, {"12 34", kNone}},
+    {&Dialect::anonymousLabels, " NOP\n! ORG $100\n FDB <",
+        {"12 00 00", reportsOn(3, {"Syntax"})}, {"12 01 00", kNone}, {"12 01 00", kNone}},
+    // none to find
+    {&Dialect::anonymousLabels, " BRA >",
+        {"20 FE", kSyntax}, {"20 FE", {"Line 1:error Undefined label"}},
+        {"20 FE", {"Line 1:error Undefined label"}}},
+    {&Dialect::anonymousLabels, "! NOP\n BRA <<",
+        {"12 20 FD", reportsOn(2, {"Syntax", "Syntax"})},
+        {"12 20 FD", reportsOn(2, {"Undefined label"})},
+        {"12 20 FD", reportsOn(2, {"Undefined label"})}},
+    // followed by more operand, "<" and ">" force the size as before
+    {&Dialect::anonymousLabels, "! LDA <$10\n LDA >$10",
+        {"96 10 B6 00 10", kNone}, {"96 10 B6 00 10", kNone}, {"96 10 B6 00 10", kNone}},
+
     // one report for one malformed operand (the row's first byte stays when the
     // memory operand cannot be read)
     {&Dialect::oneSyntaxReport, " LDA ,Q",   {"86", kSyntax2}, {"86", kSyntax}, {"86", kSyntax}},
@@ -424,6 +460,20 @@ TEST(Dialect, LongNamesShownWholeInTheSymbolTable) {
     r = assembleText("FN_READ_MEM EQU 1\nFN_READ_RG EQU 2\n");
     EXPECT_NE(r.listing.find("0002 0 FN_READ_"), std::string::npos) << r.listing;
     EXPECT_NE(r.listing.find("Total symbol=1"), std::string::npos);
+}
+
+// Anonymous labels are no symbols; inside a macro each expansion has its own.
+TEST(Dialect, AnonymousLabelsInExpansionsAndNotInTheSymbolTable) {
+    Result r = assembleText("COUNT MACRO\n! DECB\n BNE <\n ENDM\n COUNT\n COUNT\n",
+                            Switches{true, true, Dialect::extendedSyntax()});
+    // DECB at 0 and 3; BNE back to its own DECB: 0-1-2 = -3
+    EXPECT_EQ(hexBytes(objectBytes(r)), "5A 26 FD 5A 26 FD");
+    EXPECT_EQ(r.errcnt, 0);
+    EXPECT_EQ(r.listing.find("SYMBOL TABLE"), std::string::npos) << r.listing;
+    r = assembleText("! NOP\nL BRA <\n", Switches{true, true, Dialect::extendedSyntax()});
+    EXPECT_EQ(hexBytes(objectBytes(r)), "12 20 FD");
+    EXPECT_NE(r.listing.find("\r\n0001 0 L  "), std::string::npos) << r.listing;
+    EXPECT_NE(r.listing.find("\r\nTotal symbol=1\r\n"), std::string::npos) << r.listing;
 }
 
 // OPT EXTENDED and OPT PRECEDENCE switch on from their own line, in both
