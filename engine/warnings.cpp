@@ -61,18 +61,21 @@ void Engine::spellingOf(Symbol& s, const char* spelled, int length) {
 // first spelling of the symbol symidx.
 void Engine::checkCase(const char* spelled, int length) {
     if (quiet_ || dialect.caseSensitive) return;
-    std::string written(spelled, std::size_t(length));
-    std::string first;
-    if (auto it = longSpellings_.find(symidx); it != longSpellings_.end())
-        first = it->second;
-    else
-        for (uint64_t k = symbols[symidx].spelling; k != 0; k >>= 8) first += char(k & 0xFF);
     const std::size_t keep = std::size_t(dialect.nameLength());
-    std::string significant = written.substr(0, keep);
+    std::string_view written(spelled, std::size_t(length));
+    std::string first;
+    if (auto it = longSpellings_.find(symidx); it != longSpellings_.end()) {
+        // The common case of a long name, spelled as before, costs no copy.
+        if (written.substr(0, keep) == std::string_view(it->second).substr(0, keep)) return;
+        first = it->second;
+    } else {
+        for (uint64_t k = symbols[symidx].spelling; k != 0; k >>= 8) first += char(k & 0xFF);
+    }
+    std::string significant(written.substr(0, keep));
     if (significant == first.substr(0, keep)) return;
     if (!caseWarned_.insert(std::to_string(symidx) + ' ' + significant).second) return;
-    warn(written + " and " + first + " are one symbol: names are case-free (--case or " +
-         "OPT CASE tells them apart)");
+    warn(std::string(written) + " and " + first + " are one symbol: names are case-free (--case " +
+         "or OPT CASE tells them apart)");
 }
 
 }  // namespace orvex
