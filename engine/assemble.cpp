@@ -33,6 +33,7 @@ void Engine::assemble() {
     missing_.fill(0);
     chainReports_.clear();
     nextChainReport_ = 0;
+    nextChainLine_ = kForwardMark;
 
     pass = 1;
     round_ = 1;
@@ -142,7 +143,7 @@ void Engine::processLine() {
     operand(hasopc, cls);
 
     if (pass == 2) {
-        if (nextChainReport_ < chainReports_.size()) reportChains();
+        if (lineno >= nextChainLine_) reportChains();
         int shown = 0;
         fillHex(0, shown);
         if (hasopc && cls == kUnknown) error(kErrUnknownOpcode);

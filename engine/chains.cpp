@@ -15,11 +15,11 @@ namespace orvex {
 
 namespace {
 
-// A bit of the `missing_` set for the name in `name`.
+// A bit of the `missing_` set for the name in `name` (a buffer of at least 8
+// bytes): its first 8 characters decide, since two names that share them
+// only make one more pass.
 std::size_t nameBit(const char* name) {
-    uint32_t h = 2166136261u;
-    for (; *name; ++name) h = (h ^ uint8_t(*name)) * 16777619u;
-    return h & (64 * 64 - 1);
+    return std::size_t((bufferKey(name) * 0x9E3779B97F4A7C15ULL) >> 52);
 }
 
 }  // namespace
@@ -103,6 +103,7 @@ void Engine::settleChains() {
     std::sort(chainReports_.begin(), chainReports_.end());
     chainReports_.erase(std::unique(chainReports_.begin(), chainReports_.end()),
                         chainReports_.end());
+    if (!chainReports_.empty()) nextChainLine_ = chainReports_.front().line;
 }
 
 // Pass 2: the line used a value before its final definition.
@@ -112,6 +113,8 @@ void Engine::reportChains() {
         const ChainReport& c = chainReports_[nextChainReport_++];
         if (c.line == lineno) error(kErrForward, symbols[c.slot].name);
     }
+    nextChainLine_ = nextChainReport_ < chainReports_.size() ? chainReports_[nextChainReport_].line
+                                                             : kForwardMark;
 }
 
 }  // namespace orvex

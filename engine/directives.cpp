@@ -322,6 +322,12 @@ bool Engine::anonymousRef(int start, int& width) const {
     return true;
 }
 
+// True when the operand at pos is a reference to an anonymous label.
+bool Engine::anonymousOperand() const {
+    int width;
+    return dialect.anonymousLabels && anonymousRef(pos, width);
+}
+
 // The value of the anonymous label `count` (1 or 2) back ("<", the one on
 // this line included) or ahead (">").  One not yet met in the first pass is
 // a forward reference, in every pass, so that the line keeps its size.

@@ -270,6 +270,7 @@ class Engine {
     void macroCall();
     void defineAnonymous();
     bool anonymousRef(int start, int& width) const;
+    [[gnu::cold, gnu::noinline]] bool anonymousOperand() const;
     uint16_t anonymousValue(char direction, int count);
     bool localName(const char* p, int& length);
     void scopeName(int n);
@@ -358,6 +359,7 @@ class Engine {
     std::vector<EarlyRead> earlyReads_;
     std::vector<ChainReport> chainReports_;  // lines of pass 2 to report, in order
     std::size_t nextChainReport_ = 0;
+    uint32_t nextChainLine_ = kForwardMark;  // the line of that report; past every line when none
 
     // Anonymous labels ("!"), in source order: the addresses the first pass
     // gave them and their lines (a use of a later one is a forward reference).
