@@ -14,12 +14,12 @@ Recal EQU $F2E6
 recal JSR Recal
  jsr recal
 EOF
-warning='case.asm:3: warning: recal and Recal are one symbol: names are case-free (--case or OPT CASE tells them apart)'
+warning='case.asm:3:1: warning: recal and Recal are one symbol: names are case-free (--case or OPT CASE tells them apart)'
 
 # Case-free: recal names Recal's symbol again; both JSRs go to $F2E6.
 run -q case.asm
 check "default: exit 1" test "$status" -eq 1
-expected_err="case.asm:3: error: Redefined label
+expected_err="case.asm:3:1: error: Redefined label
 recal JSR Recal
 $warning
 recal JSR Recal
