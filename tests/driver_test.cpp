@@ -333,6 +333,20 @@ TEST(ForwardChains, AChainThatDoesNotSettleIsReported) {
     EXPECT_EQ(r.passes, 3);
 }
 
+// A source that switches to the extended syntax part way: its lines settle
+// their chains, and a line read before the switch that used a wrong value
+// is still reported.
+TEST(ForwardChains, LinesBeforeOptExtendedAreReported) {
+    Result r = assembleText(" FDB A\n OPT EXTENDED\n FDB B\nA EQU C\nB EQU C\nC EQU 7\n");
+    EXPECT_EQ(hexBytes(objectBytes(r)), "00 07 00 07");
+    EXPECT_EQ(r.errors(), forwardOn(1, "A"));
+    // Only lines before the switch took a wrong value: the two-pass bytes stay.
+    r = assembleText(" FDB A\n OPT EXTENDED\n FDB C\nA EQU C\nC EQU 7\n");
+    EXPECT_EQ(hexBytes(objectBytes(r)), "00 00 00 07");
+    EXPECT_EQ(r.errors(), forwardOn(1, "A"));
+    EXPECT_EQ(r.passes, 3);
+}
+
 // Macros, local labels and conditionals are read afresh in every pass: a
 // chain through macro expansions settles, a listing is written once, and
 // the extra passes report nothing themselves.
