@@ -173,7 +173,8 @@ class Engine {
 
     // A value that a line uses before its final definition (A SET B-4 above
     // B EQU C, C EQU $2000) is known only after pass 1 has been run again;
-    // pass 1 is repeated while such a value changes, at most this many times.
+    // pass 1 is repeated while such a value changes, and runs at most this
+    // many times in all.
     static constexpr int kMaxRounds = 16;
     // Passes the run read the source in: 2, more where a forward chain was settled.
     int passesRun = 0;
