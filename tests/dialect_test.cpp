@@ -335,6 +335,7 @@ TEST(Dialect, DefaultLinesUnchangedByAnySingleFeature) {
         &Dialect::dataDirectives,    &Dialect::longNames,         &Dialect::mnemonics6800,
         &Dialect::operators,         &Dialect::registerLikeNames, &Dialect::radixSuffixes,
         &Dialect::blankAfterHash,    &Dialect::moreDirectives,    &Dialect::oneSyntaxReport,
+        &Dialect::forwardChains,     &Dialect::caseSensitive,     &Dialect::anonymousLabels,
     };
     for (auto feature : features) {
         Result r = assembleText(source, Switches{true, true, only(feature)});
