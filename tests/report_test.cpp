@@ -148,6 +148,12 @@ TEST(Reports, EachCodeItsOriginSpanMessageAndLine) {
         {"register-like name: the name", kDefault, " JMP D64IRQ", {}, W,
             unsigned(WarningKind::kRegisterName), "", 1, "", 0, "D64IRQ", 6,
             "D64IRQ is read as the register D, not as a name", ""},
+        {"* in a later item: the star", kDefault, " ORG $100\n FDB *,*", {}, W,
+            unsigned(WarningKind::kStarInList), "", 2, "", 0, "*", 8,
+            "* in a later item is that item's address $0102, not the statement's $0100", ""},
+        {"registers of two sizes: the operand", kExtended, " EXG B,X ; swap", {}, W,
+            unsigned(WarningKind::kRegisterSizes), "", 1, "", 0, "B,X", 6,
+            "register sizes differ: B has 8 bits, X 16", ""},
         {"letter case: the name as written", kDefault, "Recal EQU 1\n FCB 2,recal", {}, W,
             unsigned(WarningKind::kLetterCase), "", 2, "", 0, "recal", 8,
             "recal and Recal are one symbol: names are case-free (--case or OPT CASE tells them "
@@ -258,7 +264,8 @@ TEST(Reports, EachCodeHasANameOfItsOwn) {
     for (unsigned code = 0; code < kErrorCodes; ++code) take(Severity::kError, code);
     for (WarningKind k :
          {WarningKind::kFoldedName, WarningKind::kGluedText, WarningKind::kEvaluationOrder,
-          WarningKind::kRegisterName, WarningKind::kLetterCase})
+          WarningKind::kRegisterName, WarningKind::kStarInList, WarningKind::kRegisterSizes,
+          WarningKind::kLetterCase})
         take(Severity::kWarning, unsigned(k));
 }
 
