@@ -50,7 +50,7 @@ constexpr const char* kUsage =
     "                 line in the source does the same from that line on)\n"
     "  --precedence   the extended syntax with operators by precedence, not left to\n"
     "                 right (OPT PRECEDENCE in the source)\n"
-    "  -w             print no warnings\n"
+    "  -w             print no warnings (nor list them with -e)\n"
     "  -I DIR         look for INCLUDE files in DIR after the including file's folder\n"
     "                 (repeatable, searched in order)\n"
     "  -D NAME[=VAL]  define NAME (value VAL, else 1) before the first line, for\n"
@@ -361,6 +361,9 @@ Outcome assembleOne(const Options& opt, const std::string& src, CliHost& host,
     engine.files = &files;
     engine.srcname = src;
     engine.predefined = opt.defines;
+    // The error list of -e equals the window's: warnings of the extended
+    // syntax among the errors, unless -w.
+    engine.warningsInMessages = !opt.noWarnings;
     host.attach(&engine, &src);
     bool lstMade = false, objMade = false;
     try {

@@ -19,17 +19,6 @@ Line& Engine::place(Line& text, const Origin& origin) const {
     return text;
 }
 
-// The window shows the warnings of a run in the extended syntax after its
-// reports, before the total: "Line N:warning ...".  They are not counted.
-void Engine::listWarnings() {
-    if (!warningsInMessages || !usedExtended) return;
-    for (const Warning& w : warnings) {
-        Line text;
-        place(text, w.origin).add(":warning ").add(w.text);
-        host_.appendLine(text.view());
-    }
-}
-
 // Reports on another line than the current one: an IF or MACRO left open
 // is found only when its file ends.
 void Engine::reportAt(const Origin& origin, unsigned code) {

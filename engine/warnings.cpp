@@ -1,15 +1,25 @@
 // Warnings: lines that assemble without an error but perhaps not as their
 // writer meant.  They are found in pass 2 and kept in `warnings`, never in
-// the message area or the error count.
+// the error count or the listing.
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/format.h"
 
 namespace orvex {
 
 void Engine::warn(std::string_view text) {
     if (pass != 2 || quiet_) return;
     warnings.push_back(Warning{lineno, at_, std::string(text), std::string(linebuf)});
+    // A run in the extended syntax lists its warnings among its reports
+    // (the window's message area, orvex-asm -e), in line order and followed
+    // by their line as an error is.  The default dialect's list stays as it
+    // always was.
+    if (!warningsInMessages || !usedExtended) return;
+    Line shown;
+    place(shown, at_).add(":warning ").add(text);
+    host_.appendLine(shown.view());
+    lineerr = true;  // the line's echo follows its reports
 }
 
 // A name longer than the significant length folds into the symbol of its

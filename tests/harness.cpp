@@ -14,6 +14,7 @@ Result assembleText(std::string_view source, Switches sw) {
     engine.files = sw.files;
     engine.predefined = sw.predefined;
     engine.srcname = sw.name;
+    engine.warningsInMessages = sw.listWarnings;
     TextReader src;
     src.openMemory(source);
     TextWriter lst, obj;

@@ -48,6 +48,8 @@ struct Switches {
     FileSource* files = nullptr;
     std::vector<Predefined> predefined = {};
     std::string name = {};
+    // As the window and orvex-asm -e: warnings of the extended syntax listed in the messages.
+    bool listWarnings = false;
 };
 
 // Assembles `source` (lines may end with LF, CR LF or CR).  The pass-agreement
