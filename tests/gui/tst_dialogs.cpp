@@ -151,11 +151,13 @@ void DialogsTest::toFileAsksNothingMore() {
         else
             press(w, Qt::Key_Return);
     });
-    const PrintChoice got = dialogs.print(nullptr, {{"laser"}, "laser", true}, printer);
+    QString queue;
+    const PrintChoice got = dialogs.print(nullptr, {{"laser"}, "laser", true}, printer, queue);
     QDir::setCurrent(before);
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QCOMPARE(watch.seen, QStringList{"orvex::gui::PrintDialog1"});
     QCOMPARE(int(got), choice);
+    QCOMPARE(queue, got == PrintChoice::Print ? QStringLiteral("laser") : QString());
     QCOMPARE(readFile(dir.filePath("orvex.pdf")), QByteArray("%PDF an earlier one"));
 }
 
