@@ -1,24 +1,36 @@
 // Warnings: lines that assemble without an error but perhaps not as their
-// writer meant.  They are found in pass 2 and kept in `warnings`, never in
-// the error count or the listing.
+// writer meant.  They are found in pass 2 and kept in `warnings` and among
+// the reports, never in the error count.
 #include <string>
 
 #include "engine/engine.h"
 #include "engine/format.h"
+#include "engine/span.h"
 
 namespace orvex {
 
+// A warning about the whole line.
 void Engine::warn(std::string_view text) {
     if (pass != 2 || quiet_) return;
+    const Span line = fieldsOf(linebuf, false, 0).line;
+    warn(text, WarningKind::kOther, line.first, line.last);
+}
+
+// A warning about columns [first, last) of the line.
+void Engine::warn(std::string_view text, WarningKind kind, int first, int last) {
+    if (pass != 2 || quiet_) return;
     warnings.push_back(Warning{lineno, at_, std::string(text), std::string(linebuf)});
+    Report& r = record(Severity::kWarning, unsigned(kind), first, last);
+    r.message = text;
+    host_.report(r);
     // A run in the extended syntax lists its warnings among its reports
     // (the window's message area, orvex-asm -e), in line order and followed
     // by their line as an error is.  The default dialect's list stays as it
     // always was.
     if (!warningsInMessages || !usedExtended) return;
     Line shown;
-    place(shown, at_).add(":warning ").add(text);
-    host_.appendLine(shown.view());
+    place(shown, r.origin).add(":warning ").add(r.message);
+    host_.appendLineAbout(shown.view(), r);
     lineerr = true;  // the line's echo follows its reports
 }
 
@@ -38,7 +50,8 @@ void Engine::checkFold(const char* name, int length) {
     if (seen.size() < 2) return;
     std::string text = full + " and " + seen.front() + " are one symbol " + key + ": names are " +
                        "significant to " + std::to_string(dialect.nameLength()) + " characters";
-    warn(text);
+    const int first = int(name - linebuf);
+    warn(text, WarningKind::kFoldedName, first, first + length);
 }
 
 // Text glued to a value-giving operand is comment to the default reading
@@ -52,7 +65,7 @@ void Engine::checkGlued(int start) {
     text += " is read as ";
     text.append(linebuf + start, std::size_t(pos - start));
     text += "; the rest is comment";
-    warn(text);
+    warn(text, WarningKind::kGluedText, start, end);
 }
 
 }  // namespace orvex
