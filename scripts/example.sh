@@ -5,7 +5,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/setup.sh" "$top/scripts/packages.txt"
-cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEX_TESTS=OFF >/dev/null
+cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=Release -DORVEX_TESTS=OFF >/dev/null
 cmake --build "$top/build" -j"$(nproc)" --target orvex-asm orvex >/dev/null
 for src in "$top"/examples/*.asm; do
   "$top/build/orvex-asm" "$src"
