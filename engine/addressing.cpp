@@ -143,11 +143,17 @@ int Engine::getmode() {
     return kNoMode;
 }
 
+// Always inlined into memop, its one caller, as the default dialect's
+// readers are; GCC cannot promise it for a member declared in the header
+// and would say so on every build.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wattributes"
 int Engine::index() {
     int start = pos;
     char c = at();
     if (c == ',') {
         ++pos;
+        afterComma();
         return getmode();
     }
     if (c == '<' || c == '>') {
@@ -157,6 +163,7 @@ int Engine::index() {
         val = expr();
         if (at() != ',') return tiny ? kNoMode : c == '<' ? kShortAddr : kLongAddr;
         ++pos;
+        afterComma();
         int r = getreg(idxname);
         if (tiny) {
             if (!isIndexReg(r)) {
@@ -180,6 +187,7 @@ int Engine::index() {
     if (r >= 0 && r < kRegX) {
         if (at() == ',') {
             ++pos;
+            afterComma();
             int base = getreg(idxname);
             if (isIndexReg(base)) {
                 idxreg = uint8_t(base - kRegX);
@@ -201,6 +209,7 @@ int Engine::index() {
     val = expr();
     if (at() != ',') return kAddr;
     ++pos;
+    afterComma();
     r = getreg(idxname);
     if (isIndexOrPcr(r) || namedPc()) {
         pcConst_ = r < 0;
@@ -210,6 +219,7 @@ int Engine::index() {
     pos = start;
     return kNoMode;
 }
+#pragma GCC diagnostic pop
 
 void Engine::bldaddr(int mode, const AdjustTable& adj) {
     if (mode == kNoMode) {
@@ -224,7 +234,11 @@ void Engine::bldaddr(int mode, const AdjustTable& adj) {
         append(uint8_t(val >> 8));
         append(uint8_t(val));
     };
-    auto shortPostbyte = [&] { append(val == 0 ? uint8_t(0x84 + R) : uint8_t((val & 0x1F) + R)); };
+    // A zero offset is the no-offset form ,R unless the dialect keeps the
+    // written offset (`keep`): then 0,X is the 5-bit form with offset 0.
+    auto shortPostbyte = [&](bool keep) {
+        append(val == 0 && !keep ? uint8_t(0x84 + R) : uint8_t((val & 0x1F) + R));
+    };
 
     switch (mode) {
     case kLongAddr:
@@ -272,7 +286,7 @@ void Engine::bldaddr(int mode, const AdjustTable& adj) {
             if (!fits8(val)) error(kErrRange);
             append(uint8_t(val));
         } else if (fits5(val) && !forward() && I == 0 && !dialect.indexedForms) {
-            shortPostbyte();
+            shortPostbyte(false);
         } else {
             // The default dialect drops the high byte, unlike with PCR; the
             // extended syntax's "<" asks for the 8-bit offset and checks it.
@@ -307,7 +321,7 @@ void Engine::bldaddr(int mode, const AdjustTable& adj) {
             val = offset;
         } else if (fits8(val) && !forward()) {
             if (fits5(val) && I == 0) {
-                shortPostbyte();
+                shortPostbyte(dialect.keepZeroOffset);
             } else {
                 append(uint8_t(0x88 + R + I));
                 append(uint8_t(val));

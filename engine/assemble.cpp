@@ -25,6 +25,7 @@ void Engine::assemble() {
     usedExtended = startDialect.extended();
     hasStart = false;
     startaddr = 0;
+    hint = Hint{};
 
     pass = 1;
     predefine();
@@ -52,7 +53,7 @@ void Engine::runPass() {
     setDialect(startDialect);
     scope_ = 0;
     defining_ = false;
-    source.start(srcfile, srcname, files);
+    source.start(srcfile, srcname, files, joined);
     for (;;) {
         Source::Next next = source.next(linebuf);
         if (next == Source::kLine) {
@@ -126,6 +127,8 @@ void Engine::processLine() {
         fillHex(0, shown);
         if (hasopc && cls == kUnknown) error(kErrUnknownOpcode);
         if (lineerr) {
+            if (!ext_ && hint.kind == HintKind::kNone) findHint();
+            lineCodes_ = 0;
             // The echo of a line from an included file names the file.
             Line echo;
             if (at_.file != 0) echo.add(fileName(at_.file)).add(':');

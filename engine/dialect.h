@@ -28,19 +28,37 @@ struct Dialect {
     bool conditionals = false;       // IF IFNE IFEQ IFGT IFGE IFLT IFLE IFDEF IFNDEF, ELSE, ENDIF
     bool macros = false;             // NAME MACRO ... ENDM, and calls of NAME
     bool localLabels = false;        // 1$ ... 99$, known between two ordinary labels
+    bool blankAfterComma = false;    // FCB 1, 2 and LDA 1, X: blanks after a comma are skipped
+    bool moreData = false;           // FCN, DS as RMB, 'strings' in FCB and DB
+    bool emptyRegisterList = false;  // PSHS with no register: 34 00
+    bool mixedRegisters = false;     // EXG B,X encoded, with a warning
+    bool macroQuotes = false;        // macro arguments in '...', and \, for a comma
+    bool statementStar = false;      // "*" in every item of a data list is the statement's address
+    // Not in the extended syntax's preset, and no part of the reading of a
+    // line: a choice of encoding, asked for on its own in either syntax.
+    bool keepZeroOffset = false;  // 0,X written out keeps the 5-bit form (A6 00), not ,X (A6 84)
 
     // Names are significant to this many characters.
     int nameLength() const { return longNames ? 32 : 8; }
 
-    // True once any extension is on (the window then shows warnings too).
+    // True once any extension of the syntax is on (the window then shows
+    // warnings too).  Kept zero offsets alone leave the default reading.
     bool extended() const {
         return semicolonComments || closingQuote || signedBytes || dataDirectives || longNames ||
                mnemonics6800 || operators || precedence || registerLikeNames || radixSuffixes ||
                indexedForms || blankAfterHash || moreDirectives || endAddress || oneSyntaxReport ||
-               includes || conditionals || macros || localLabels;
+               includes || conditionals || macros || localLabels || blankAfterComma || moreData ||
+               emptyRegisterList || mixedRegisters || macroQuotes || statementStar;
     }
 
     static Dialect standard() { return Dialect{}; }
+    // This dialect with the extended syntax's preset switched on; the
+    // features outside the preset stay as they are.
+    Dialect withExtendedSyntax(bool withPrecedence) const {
+        Dialect d = extendedSyntax(withPrecedence);
+        d.keepZeroOffset = keepZeroOffset;
+        return d;
+    }
     static Dialect extendedSyntax(bool withPrecedence = false) {
         Dialect d;
         d.semicolonComments = d.closingQuote = d.signedBytes = d.dataDirectives = true;
@@ -48,6 +66,8 @@ struct Dialect {
         d.radixSuffixes = d.indexedForms = d.blankAfterHash = d.moreDirectives = true;
         d.endAddress = d.oneSyntaxReport = true;
         d.includes = d.conditionals = d.macros = d.localLabels = true;
+        d.blankAfterComma = d.moreData = d.emptyRegisterList = d.mixedRegisters = true;
+        d.macroQuotes = d.statementStar = true;
         d.precedence = withPrecedence;
         return d;
     }

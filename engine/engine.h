@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/dialect.h"
+#include "engine/hints.h"
 #include "engine/report.h"
 #include "engine/symbols.h"
 #include "engine/tables.h"
@@ -86,6 +87,9 @@ class Engine {
     // every INCLUDE fails), and the main source's name to look them up from.
     FileSource* files = nullptr;
     std::string srcname;
+    // Sources that follow srcfile as one program (orvex-asm --join), opened
+    // through `files`; each keeps its own name in reports and the listing.
+    std::vector<std::string> joined;
     std::vector<Predefined> predefined;
     TextWriter* lstfile = nullptr;  // used only while the listing switch is on
     TextWriter* objfile = nullptr;  // used only while the object switch is on
@@ -109,6 +113,9 @@ class Engine {
     bool warningsInMessages = false;
     // True when some line of the run was read in the extended syntax.
     bool usedExtended = false;
+    // The run's first line that the default dialect rejected and the
+    // extended syntax would take (kind kNone when there was none).
+    Hint hint;
 
     // The source layer: the files, expansions, conditional blocks and macros.
     Source source;
@@ -173,6 +180,10 @@ class Engine {
     void skipspc() {
         while (linebuf[pos] == ' ' || linebuf[pos] == '\t') ++pos;
     }
+    // After a comma inside an operand: the blanks the extended syntax allows there.
+    void afterComma() {
+        if (dialect.blankAfterComma) skipspc();
+    }
     bool getlabel();
     bool getopc();
     template <bool kExtended> bool getlabelIn();
@@ -225,7 +236,7 @@ class Engine {
         return c == '\0' || c == ' ' || c == '\t' || (c == ';' && dialect.semicolonComments);
     }
     void memop(const AdjustTable& adj, bool lea);
-    int index();
+    [[gnu::always_inline]] int index();
     int getmode();
     int getreg(const char* const* names);
     void bldaddr(int mode, const AdjustTable& adj);
@@ -245,6 +256,8 @@ class Engine {
     bool namedPc() const;
     uint16_t apply(char op, uint16_t a, uint16_t b);
     [[gnu::noinline]] void checkOrder(int start, uint16_t value, bool ordered);
+    [[gnu::cold, gnu::noinline]] void findHint();
+    HintKind hintFor(std::string& detail) const;
     // A "*" in the first column begins a comment line.
     bool isCommentLine() const {
         return linebuf[0] == '*' || (ext_ && dialect.semicolonComments && semicolonCommentLine());
@@ -272,6 +285,9 @@ class Engine {
         ext_ = d.extended();
     }
     void dataItems(bool words);
+    int quotedString() const;
+    [[gnu::cold, gnu::noinline]] void checkStar();
+    [[gnu::cold, gnu::noinline]] void warnSizes(int first, int second);
     void fcs();
     void fill(bool zeros);
     void runPass();
@@ -313,6 +329,7 @@ class Engine {
     Macro pending_;
     Origin defAt_;
     bool warnedLine_ = false;  // this line has a register-name warning
+    uint32_t lineCodes_ = 0;   // the error codes the line reported, one bit each (pass 2)
     // Names longer than the significant length, by the symbol they fold into.
     std::unordered_map<std::string, std::vector<std::string>> folds_;
 };

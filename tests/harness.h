@@ -28,13 +28,15 @@ struct Result {
     std::string object;                 // the S-record file
     std::vector<std::string> messages;  // the message area, one entry a line
     int errcnt = 0;
-    std::vector<uint8_t> lastCode;      // bytes of the last source line
-    uint16_t lastVal = 0;               // val after the last source line
-    uint16_t lastLoc = 0;               // loc after the last source line
+    std::vector<uint8_t> lastCode;  // bytes of the last source line
+    uint16_t lastVal = 0;           // val after the last source line
+    uint16_t lastLoc = 0;           // loc after the last source line
     std::vector<uint32_t> sizeMismatches;
     std::vector<Warning> warnings;
+    Hint hint;                          // the first hint of the run
     std::vector<Report> reports;   // the engine's records of the run
     std::vector<Report> reported;  // the same as the host received them
+    std::string symbols;           // the symbols file of the run, its comment line "* test"
 
     // The message lines that are reports ("Line N:error ..."), without echoes and total.
     std::vector<std::string> errors() const;
@@ -52,6 +54,8 @@ struct Switches {
     FileSource* files = nullptr;
     std::vector<Predefined> predefined = {};
     std::string name = {};
+    // Sources that follow the main one as one program, read through `files`.
+    std::vector<std::string> joined = {};
     // As the window and orvex-asm -e: warnings of the extended syntax listed in the messages.
     bool listWarnings = false;
 };
