@@ -76,7 +76,7 @@ constexpr const char* kUsage =
     "                 define two names (without it they are one, with a warning);\n"
     "                 mnemonics, registers and directives stay case-free (OPT CASE\n"
     "                 in the source does the same from that line on)\n"
-    "  -w             print no warnings\n"
+    "  -w             print no warnings (nor list them with -e)\n"
     "  --diagnostics-format=FORMAT\n"
     "                 errors and warnings on standard error as text (the default)\n"
     "                 or json: one JSON object a line, after GCC's JSON diagnostics\n"
@@ -460,6 +460,9 @@ Outcome assembleProgram(const Options& opt, const std::vector<std::string>& srcs
     engine.srcname = src;
     engine.joined.assign(srcs.begin() + 1, srcs.end());
     engine.predefined = opt.defines;
+    // The error list of -e equals the window's: warnings of the extended
+    // syntax among the errors, unless -w.
+    engine.warningsInMessages = !opt.noWarnings;
     host.attach(&engine, &src);
     bool lstMade = false, objMade = false;
     try {
