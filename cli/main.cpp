@@ -63,12 +63,20 @@ constexpr const char* kUsage =
     "                 EXG B,X (1E 91, with a warning), macro arguments in '...' and\n"
     "                 \\, for a comma, and * in a data list as the statement's\n"
     "                 address (at $100 FDB *,* gives 01 00 01 00)\n"
+    "                 It also reads anonymous labels (a label !, then BPL > to the\n"
+    "                 next one, BRA < to the last, >> and << two away) and settles\n"
+    "                 values defined by forward references (A SET B-4, B EQU C,\n"
+    "                 C EQU $2000: A is $1FFC; without -x such a use is reported)\n"
     "  --precedence   the extended syntax with operators by precedence, not left to\n"
     "                 right (OPT PRECEDENCE in the source)\n"
     "  --keep-zero-offset\n"
     "                 a written zero offset keeps the 5-bit form: 0,X is A6 00, not\n"
     "                 ,X (A6 84) (OPT KEEPZERO in the source)\n"
-    "  -w             print no warnings\n"
+    "  --case         names are case-sensitive: Recal EQU $F2E6 and recal JSR Recal\n"
+    "                 define two names (without it they are one, with a warning);\n"
+    "                 mnemonics, registers and directives stay case-free (OPT CASE\n"
+    "                 in the source does the same from that line on)\n"
+    "  -w             print no warnings (nor list them with -e)\n"
     "  --diagnostics-format=FORMAT\n"
     "                 errors and warnings on standard error as text (the default)\n"
     "                 or json: one JSON object a line, after GCC's JSON diagnostics\n"
@@ -99,6 +107,7 @@ struct Options {
     std::string listing, object, errorList;
     bool noListing = false, noObject = false, quiet = false;
     bool extended = false, precedence = false, keepZero = false, noWarnings = false;
+    bool caseSensitive = false;
     bool json = false;  // --diagnostics-format=json
     std::vector<std::string> includeDirs;
     std::vector<Predefined> defines;
@@ -331,6 +340,8 @@ Options parse(int argc, char** argv) {
             opt.extended = opt.precedence = true;
         } else if (a == "--keep-zero-offset") {
             opt.keepZero = true;
+        } else if (a == "--case") {
+            opt.caseSensitive = true;
         } else if (a == "--diagnostics-format" || a.rfind("--diagnostics-format=", 0) == 0) {
             if (a.size() == 20 && i + 1 >= argc)
                 usageError("--diagnostics-format needs a value (text or json)");
@@ -442,12 +453,16 @@ Outcome assembleProgram(const Options& opt, const std::vector<std::string>& srcs
     Engine engine(host);
     if (opt.extended) engine.startDialect = Dialect::extendedSyntax(opt.precedence);
     engine.startDialect.keepZeroOffset = opt.keepZero;
+    engine.startDialect.caseSensitive = opt.caseSensitive;
     DiskFiles files;
     files.searchDirs = opt.includeDirs;
     engine.files = &files;
     engine.srcname = src;
     engine.joined.assign(srcs.begin() + 1, srcs.end());
     engine.predefined = opt.defines;
+    // The error list of -e equals the window's: warnings of the extended
+    // syntax among the errors, unless -w.
+    engine.warningsInMessages = !opt.noWarnings;
     host.attach(&engine, &src);
     bool lstMade = false, objMade = false;
     try {

@@ -185,14 +185,20 @@ void Engine::checkOrder(int start, uint16_t value, bool ordered) {
 
 // The value of the name in lblbuf; an undefined name is reported and
 // marks the expression as forward.
-inline uint16_t Engine::symbolValue() {
+inline uint16_t Engine::symbolValue(const char* spelled, int length) {
     if (!srchlabel()) {
         error(kErrUndefined);
         maxref = kForwardMark;
+        if (pass == 1) noteMissing();
         return 0;
     }
     const Symbol& s = symbols[symidx];
     if (s.line > maxref) maxref = s.line;
+    if (s.line == kForwardMark && tracking_) [[unlikely]]
+        noteEarlyRead();
+    // Written otherwise than on the line that created the name?
+    if (pass == 2 && spelledOtherwise(s, spelled, length)) [[unlikely]]
+        checkCase(spelled, length);
     return s.val;
 }
 
@@ -213,7 +219,7 @@ template <bool kExtended> uint16_t Engine::termIn() {
             scopeName(length);
             const int start = pos - 1;
             pos += length - 1;
-            uint16_t v = symbolValue();
+            uint16_t v = symbolValue(linebuf + pos - length, length);
             if (facts) [[unlikely]]
                 noteReference(start);
             return v;
@@ -241,22 +247,23 @@ template <bool kExtended> uint16_t Engine::termIn() {
     }
     if ((c >= 'A' && c <= 'Z') || c == '.' || c == '_') {
         const char* p = linebuf + pos;
+        const char* const spelled = p - 1;
         const int keep = kExtended ? dialect.nameLength() : 8;
+        const bool exact = kExtended && dialect.caseSensitive;
         int n = 0;
-        lblbuf[n++] = c;
+        lblbuf[n++] = exact ? *spelled : c;
         for (;; ++p) {
             char d = upch(*p);
             if (!((d >= 'A' && d <= 'Z') || isDigit(d) || d == '_' || d == '.' || d == '$')) break;
-            if (n < keep) lblbuf[n++] = d;
+            if (n < keep) lblbuf[n++] = exact ? *p : d;
         }
         lblbuf[n] = '\0';
-        int length = int(p - linebuf) - pos + 1;
-        if (length > keep && pass == 2) checkFold(linebuf + pos - 1, length);
-        const int start = pos - 1;
+        int length = int(p - spelled);
+        if (length > keep && pass == 2) checkFold(spelled, length);
         pos = int(p - linebuf);
-        uint16_t v = symbolValue();
+        uint16_t v = symbolValue(spelled, length);
         if (facts) [[unlikely]]
-            noteReference(start);
+            noteReference(int(spelled - linebuf));
         return v;
     }
     switch (c) {
@@ -296,6 +303,16 @@ template <bool kExtended> uint16_t Engine::termIn() {
     case '*':
         if (pstype == kFcb || pstype == kFdb) checkStar();
         return loc;
+    case '<':
+    case '>':
+        if (kExtended && dialect.anonymousLabels) {
+            int width;
+            if (anonymousRef(pos - 1, width)) {
+                pos += width - 1;
+                return anonymousValue(c, width);
+            }
+        }
+        break;
     default: break;
     }
     error(kErrSyntax);

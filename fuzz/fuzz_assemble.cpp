@@ -1,8 +1,9 @@
 // libFuzzer target: assembles arbitrary bytes in memory with the listing and
 // the object file on, in the default dialect and in the extended syntax with
-// and without operator precedence, and traps when an output, the pass
-// agreement, the warnings, the report records or the facts collected for an
-// editor break one of the assembler's invariants.
+// and without operator precedence (each also with case-sensitive names), and
+// traps when an output, the pass agreement, the warnings, the report records
+// or the facts collected for an editor break one of the assembler's
+// invariants.
 //
 // An input may carry a set of files for INCLUDE and -D names: a line
 // "#FILE name" starts the file `name` (the lines before the first such line
@@ -715,11 +716,16 @@ Program split(std::string_view text) {
 
 // Every input is assembled in the default dialect, the extended syntax and
 // the extended syntax with operator precedence (each also keeping zero
-// offsets when the input asks for it).
+// offsets when the input asks for it), and the last two again with
+// case-sensitive names (--case).
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     Program program = split(std::string_view(reinterpret_cast<const char*>(data), size));
     runBoth(program, Dialect::standard());
-    runBoth(program, Dialect::extendedSyntax(false));
-    runBoth(program, Dialect::extendedSyntax(true));
+    for (bool precedence : {false, true}) {
+        Dialect d = Dialect::extendedSyntax(precedence);
+        runBoth(program, d);
+        d.caseSensitive = true;
+        run(program, d);
+    }
     return 0;
 }

@@ -18,6 +18,7 @@ Result assembleText(std::string_view source, Switches sw) {
     engine.srcname = sw.name;
     engine.facts = sw.facts;
     engine.joined = sw.joined;
+    engine.warningsInMessages = sw.listWarnings;
     TextReader src;
     src.openMemory(source);
     TextWriter lst, obj;
@@ -38,6 +39,7 @@ Result assembleText(std::string_view source, Switches sw) {
     r.sizeMismatches = engine.sizeMismatches;
     r.warnings = engine.warnings;
     r.hint = engine.hint;
+    r.passes = engine.passesRun;
     r.reports = engine.reports;
     r.reported = host.reported;
     TextWriter sym;

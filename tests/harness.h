@@ -34,6 +34,7 @@ struct Result {
     std::vector<uint32_t> sizeMismatches;
     std::vector<Warning> warnings;
     Hint hint;                          // the first hint of the run
+    int passes = 0;  // times the source was read
     std::vector<Report> reports;   // the engine's records of the run
     std::vector<Report> reported;  // the same as the host received them
     std::string symbols;           // the symbols file of the run, its comment line "* test"
@@ -57,6 +58,8 @@ struct Switches {
     Facts* facts = nullptr;  // collects line and name facts when set
     // Sources that follow the main one as one program, read through `files`.
     std::vector<std::string> joined = {};
+    // As the window and orvex-asm -e: warnings of the extended syntax listed in the messages.
+    bool listWarnings = false;
 };
 
 // Assembles `source` (lines may end with LF, CR LF or CR).  The pass-agreement
