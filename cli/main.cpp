@@ -68,7 +68,7 @@ constexpr const char* kUsage =
 struct Options {
     std::string listing, object, errorList;
     bool noListing = false, noObject = false, quiet = false;
-    bool extended = false, precedence = false, noWarnings = false;
+    bool extended = false, precedence = false, noWarnings = false, cpu6309 = false;
     std::vector<std::string> includeDirs;
     std::vector<Predefined> defines;
     std::string depend;
@@ -278,6 +278,8 @@ Options parse(int argc, char** argv) {
             opt.extended = true;
         } else if (a == "--precedence") {
             opt.extended = opt.precedence = true;
+        } else if (a == "--6309") {
+            opt.cpu6309 = true;
         } else if (a == "-w") {
             opt.noWarnings = true;
         } else if (a == "-I" || (a.rfind("-I", 0) == 0 && a.size() > 2)) {
@@ -356,6 +358,7 @@ Outcome assembleOne(const Options& opt, const std::string& src, CliHost& host,
     ObjectFile objfile(opt.format, opt.fill);
     Engine engine(host);
     if (opt.extended) engine.startDialect = Dialect::extendedSyntax(opt.precedence);
+    engine.startDialect.cpu6309 = opt.cpu6309;
     DiskFiles files;
     files.searchDirs = opt.includeDirs;
     engine.files = &files;
@@ -411,6 +414,12 @@ Outcome assembleOne(const Options& opt, const std::string& src, CliHost& host,
     }
 
     host.printDiagnostics();
+    // One hint a run: the line was no error on the 6309.
+    if (!engine.met6309.empty())
+        std::fprintf(stderr,
+                     "%s: note: %s is a 6309 instruction: --6309 (or OPT 6309 in the source) "
+                     "takes the 6309's instructions\n",
+                     src.c_str(), engine.met6309.c_str());
     if (depend) {
         // One rule a source: its outputs depend on it and on every file it
         // included; an empty rule for each include keeps make quiet when

@@ -22,6 +22,7 @@ void Engine::assemble() {
     warnings.clear();
     folds_.clear();
     usedExtended = startDialect.extended();
+    met6309.clear();
     hasStart = false;
     startaddr = 0;
 
@@ -124,7 +125,10 @@ void Engine::processLine() {
     if (pass == 2) {
         int shown = 0;
         fillHex(0, shown);
-        if (hasopc && cls == kUnknown) error(kErrUnknownOpcode);
+        if (hasopc && cls == kUnknown) {
+            error(kErrUnknownOpcode);
+            noteUnknown();
+        }
         if (lineerr) {
             // The echo of a line from an included file names the file.
             Line echo;

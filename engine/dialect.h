@@ -28,6 +28,10 @@ struct Dialect {
     bool conditionals = false;       // IF IFNE IFEQ IFGT IFGE IFLT IFLE IFDEF IFNDEF, ELSE, ENDIF
     bool macros = false;             // NAME MACRO ... ENDM, and calls of NAME
     bool localLabels = false;        // 1$ ... 99$, known between two ordinary labels
+    // Not a feature of the syntax but of the processor: the Hitachi 6309's
+    // registers E F W V, its instructions and indexed modes, and FQB.  It
+    // combines with either syntax and is no part of the extended preset.
+    bool cpu6309 = false;
 
     // Names are significant to this many characters.
     int nameLength() const { return longNames ? 32 : 8; }
@@ -39,6 +43,9 @@ struct Dialect {
                indexedForms || blankAfterHash || moreDirectives || endAddress || oneSyntaxReport ||
                includes || conditionals || macros || localLabels;
     }
+
+    // True when the engine must take any reading beyond the default one.
+    bool anyFeature() const { return extended() || cpu6309; }
 
     static Dialect standard() { return Dialect{}; }
     static Dialect extendedSyntax(bool withPrecedence = false) {

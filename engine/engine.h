@@ -95,6 +95,9 @@ class Engine {
     bool warningsInMessages = false;
     // True when some line of the run was read in the extended syntax.
     bool usedExtended = false;
+    // The first 6309 mnemonic met in a run without the 6309 switch (upper
+    // case), for a front end's hint; empty when there was none.
+    std::string met6309;
 
     // The source layer: the files, expansions, conditional blocks and macros.
     Source source;
@@ -183,6 +186,7 @@ class Engine {
     // ---- instruction table
     int srchopc();
     int srchext();
+    int srch6309();
 
     // ---- symbol table
     bool srchlabel();
@@ -221,8 +225,20 @@ class Engine {
     void objects(int kind);
     void symbollist();
 
+    // ---- the 6309's operands and data (hd6309.cpp)
+    void operand6309(int cls);
+    void registerPair6309();
+    int pairRegister();
+    void tfm();
+    void bitTransfer();
+    void memoryImmediate();
+    void ldq();
+    void quadWords();
+    uint32_t expr32();
+
   private:
     int registerMode(int reg);
+    int wMode();
     int found(const Opcode& op);
     bool fitsByte(uint16_t v) const;
     [[gnu::cold, gnu::noinline]] void warnRegister(const char* name, const char* reg);
@@ -253,8 +269,14 @@ class Engine {
     void option();
     void setDialect(const Dialect& d) {
         dialect = d;
-        ext_ = d.extended();
+        ext_ = d.anyFeature();
+        idxnames_ = d.cpu6309 ? idxname6309 : idxname;
     }
+    [[gnu::cold, gnu::noinline]] void noteUnknown();
+    uint32_t binary32(int minLevel, bool ordered);
+    uint32_t unary32();
+    uint32_t term32();
+    uint32_t apply32(char op, uint32_t a, uint32_t b);
     void dataItems(bool words);
     void fcs();
     void fill(bool zeros);
@@ -290,6 +312,10 @@ class Engine {
     bool syntaxShown_ = false;  // this line has reported Syntax
     bool elsewhere_ = false;
     bool ext_ = false;       // some extension is on: the slower readings are taken
+    // Registers of indexed operands (the 6309's when its switch is on).
+    const char* const* idxnames_ = idxname;
+    // A number of a 32-bit expression had more digits than fit.
+    bool wideOverflow_ = false;
     Origin at_;              // where the current line (or report) comes from
     uint32_t scope_ = 0;     // local labels belong to the scope of the last ordinary label
     bool defining_ = false;  // collecting a macro's lines

@@ -122,6 +122,7 @@ void Engine::pseudo() {
     case kEndm: error(kErrEndm); break;
 
     case kFcs: fcs(); break;
+    case kFqb: quadWords(); break;
     case kFill: fill(false); break;
     case kZmb: fill(true); break;
 
@@ -131,20 +132,33 @@ void Engine::pseudo() {
 }
 
 // OPT EXTENDED and OPT PRECEDENCE switch the extended syntax on from this
-// line on; any other option is accepted and ignored.
+// line on, and OPT 6309 the 6309's instructions; each keeps the other
+// switch as it was.  Any other option is accepted and ignored.
 void Engine::option() {
     char word[12];
     int n = 0;
-    for (int p = pos; n < 11 && ((upch(linebuf[p]) >= 'A' && upch(linebuf[p]) <= 'Z')); ++p)
-        word[n++] = upch(linebuf[p]);
+    for (int p = pos; n < 11; ++p) {
+        char c = upch(linebuf[p]);
+        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) break;
+        word[n++] = c;
+    }
     word[n] = '\0';
     if (endsOperand(linebuf[pos + n]) || linebuf[pos + n] == ',') {
-        if (namecmp("EXTENDED", word))
-            setDialect(Dialect::extendedSyntax(dialect.precedence));
-        else if (namecmp("PRECEDENCE", word))
-            setDialect(Dialect::extendedSyntax(true));
-        else
+        Dialect d;
+        if (namecmp("EXTENDED", word)) {
+            d = Dialect::extendedSyntax(dialect.precedence);
+        } else if (namecmp("PRECEDENCE", word)) {
+            d = Dialect::extendedSyntax(true);
+        } else if (namecmp("6309", word)) {
+            d = dialect;
+            d.cpu6309 = true;
+            setDialect(d);
             return;
+        } else {
+            return;
+        }
+        d.cpu6309 = dialect.cpu6309;
+        setDialect(d);
         usedExtended = true;
     }
 }

@@ -33,6 +33,7 @@ Result assembleText(std::string_view source, Switches sw) {
     r.lastLoc = engine.loc;
     r.sizeMismatches = engine.sizeMismatches;
     r.warnings = engine.warnings;
+    r.met6309 = engine.met6309;
     EXPECT_TRUE(r.sizeMismatches.empty())
         << "line " << r.sizeMismatches.front() << " changed size between the passes in:\n"
         << source;

@@ -31,6 +31,8 @@ struct Result {
     uint16_t lastLoc = 0;               // loc after the last source line
     std::vector<uint32_t> sizeMismatches;
     std::vector<Warning> warnings;
+    // The first 6309 mnemonic met without its switch.
+    std::string met6309;
 
     // The message lines that are reports ("Line N:error ..."), without echoes and total.
     std::vector<std::string> errors() const;
