@@ -50,6 +50,8 @@ constexpr const char* kUsage =
     "                 line in the source does the same from that line on)\n"
     "  --precedence   the extended syntax with operators by precedence, not left to\n"
     "                 right (OPT PRECEDENCE in the source)\n"
+    "  --6309         the Hitachi 6309's registers, instructions and indexed modes,\n"
+    "                 and FQB, with either syntax (OPT 6309 in the source)\n"
     "  -w             print no warnings\n"
     "  -I DIR         look for INCLUDE files in DIR after the including file's folder\n"
     "                 (repeatable, searched in order)\n"
@@ -414,7 +416,7 @@ Outcome assembleOne(const Options& opt, const std::string& src, CliHost& host,
     }
 
     host.printDiagnostics();
-    // One hint a run: the line was no error on the 6309.
+    // One hint a run: the line would have assembled for the 6309.
     if (!engine.met6309.empty())
         std::fprintf(stderr,
                      "%s: note: %s is a 6309 instruction: --6309 (or OPT 6309 in the source) "

@@ -1,6 +1,7 @@
 // libFuzzer target: assembles arbitrary bytes in memory with the listing and
 // the object file on, in the default dialect and in the extended syntax with
-// and without operator precedence, and traps when an output, the pass
+// and without operator precedence, and the first and last of these with the
+// 6309's instructions, and traps when an output, the pass
 // agreement or the warnings break one of the assembler's invariants.
 //
 // An input may carry a set of files for INCLUDE and -D names: a line
@@ -522,14 +523,23 @@ Program split(std::string_view text) {
     return program;
 }
 
+Dialect with6309(Dialect d) {
+    d.cpu6309 = true;
+    return d;
+}
+
 }  // namespace
 
 // Every input is assembled in the default dialect, the extended syntax and
-// the extended syntax with operator precedence.
+// the extended syntax with operator precedence; the 6309's instructions
+// with the default dialect (left to right, no operators) and with the
+// extended syntax by precedence.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     Program program = split(std::string_view(reinterpret_cast<const char*>(data), size));
     run(program, Dialect::standard());
     run(program, Dialect::extendedSyntax(false));
     run(program, Dialect::extendedSyntax(true));
+    run(program, with6309(Dialect::standard()));
+    run(program, with6309(Dialect::extendedSyntax(true)));
     return 0;
 }
