@@ -218,6 +218,7 @@ const LineCase kMemImm[] = {
     {" OIM #1,[$1234]",          "61 01 9F 12 34", kNone},
     // a PC-relative offset counts from the end, past the immediate byte
     {"L OIM #1,L,PCR",           "61 01 8C FC",    kNone},
+    {"L NOP\n RMB 200\n OIM #1,L,PCR", "61 01 8D FF 32", kNone},
     {" OIM #256,$40",            "01 00 40",       on(1, {"Value out of range"})},
     {" OIM $40",                 "01",             on(1, {"Syntax"})},
     {" OIM #1",                  "01",             on(1, {"Syntax"})},
