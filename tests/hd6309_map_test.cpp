@@ -243,6 +243,38 @@ TEST(HD6309Map, WithoutTheSwitchEveryMnemonicIsUnknown) {
     EXPECT_EQ(x.errors(), reportsOn(1, {"Unknown opcode"}));
 }
 
+// Every instruction with an indexed form takes the indexed opcode for the
+// extended indirect form and for the 6309's own indexed modes.
+TEST(HD6309Map, IndirectAndWModesUseTheIndexedOpcode) {
+    struct Form {
+        const char* text;
+        std::vector<uint8_t> bytes;
+    };
+    const Form forms[] = {
+        {"[$1234]", {0x9F, 0x12, 0x34}},
+        {",W",      {0x8F}            },
+        {"[,W++]",  {0xD0}            },
+        {"E,X",     {0x87}            },
+        {"[F,U]",   {0xDA}            },
+    };
+    for (const OpRow& row : k6309Map) {
+        if (row.idx == NA || row.kind == Kind::Tfm) continue;
+        for (const Form& form : forms) {
+            std::vector<uint8_t> expected = opcodeBytes(row.idx);
+            std::string text = form.text;
+            if (row.kind == Kind::MemImm) {
+                text = "#$5A," + text;
+                expected.push_back(0x5A);
+            }
+            expected.insert(expected.end(), form.bytes.begin(), form.bytes.end());
+            SCOPED_TRACE(std::string(row.name) + " " + text);
+            Result r = assembleText(sourceFor(row.name, text), with6309());
+            EXPECT_EQ(hexBytes(r.lastCode), hexBytes(expected));
+            EXPECT_EQ(r.errcnt, 0);
+        }
+    }
+}
+
 // The stores have no immediate form: as with the 6809's, "#" is no term, the
 // address counts as 0 (direct page) and the rest fails the end check.
 TEST(HD6309Map, StoresRejectHash) {
