@@ -37,7 +37,7 @@ enum Mode {
     kWPreDec2 = 21,   // ,--W
 };
 
-// Positions in idxname.
+// Positions in idxname (and idxname6309, which goes on after PCR).
 constexpr int kRegX = 3, kRegS = 6, kRegPcr = 7;
 constexpr int kRegE = 8, kRegW = 10;       // in idxname6309 only
 constexpr uint8_t kPcr = kRegPcr - kRegX;  // idxreg of PCR

@@ -69,10 +69,10 @@ int Engine::srchext() {
     return dialect.cpu6309 ? srch6309() : kUnknown;
 }
 
-// The 6309's mnemonics.
+// The 6309's mnemonics, after the extended syntax's: the two share no name.
 int Engine::srch6309() {
     for (const ExtendedOpcode& row : hd6309table)
-        if (namecmp(row.op.name, opcbuf)) return found(row.op);
+        if (dialect.*row.feature && namecmp(row.op.name, opcbuf)) return found(row.op);
     return kUnknown;
 }
 

@@ -192,8 +192,9 @@ Operand operandFor(Kind kind, Column c) {
     }
 }
 
-Switches with6309() {
+Switches with6309(Dialect d = Dialect::standard()) {
     Switches sw;
+    sw.dialect = d;
     sw.dialect.cpu6309 = true;
     return sw;
 }
@@ -222,9 +223,12 @@ TEST(HD6309Map, EveryMnemonicInEveryModeInAnyCase) {
             Operand operand = operandFor(row.kind, Column(c));
             std::vector<uint8_t> expected = opcodeBytes(columns[c]);
             expected.insert(expected.end(), operand.bytes.begin(), operand.bytes.end());
-            for (const std::string& spelling : {std::string(row.name), upper(row.name)}) {
+            // Lower case in the default dialect, upper case in the extended syntax.
+            for (bool extended : {false, true}) {
+                std::string spelling = extended ? upper(row.name) : row.name;
                 SCOPED_TRACE(spelling + " " + operand.text);
-                Result r = assembleText(sourceFor(spelling, operand.text), with6309());
+                Dialect d = extended ? Dialect::extendedSyntax() : Dialect::standard();
+                Result r = assembleText(sourceFor(spelling, operand.text), with6309(d));
                 EXPECT_EQ(hexBytes(r.lastCode), hexBytes(expected));
                 EXPECT_EQ(r.errcnt, 0) << (r.errors().empty() ? "" : r.errors()[0]);
             }
@@ -232,15 +236,17 @@ TEST(HD6309Map, EveryMnemonicInEveryModeInAnyCase) {
     }
 }
 
-// Without the switch every one of them is an unknown opcode, as before.
+// Without the switch every one of them is an unknown opcode, as before, in
+// either syntax (no 6309 mnemonic is one of the extended syntax's).
 TEST(HD6309Map, WithoutTheSwitchEveryMnemonicIsUnknown) {
     for (const OpRow& row : k6309Map) {
-        SCOPED_TRACE(row.name);
-        Result r = assembleText(std::string(" ") + row.name + "\n");
-        EXPECT_EQ(r.errors(), reportsOn(1, {"Unknown opcode"}));
+        for (const Dialect& d : {Dialect::standard(), Dialect::extendedSyntax()}) {
+            SCOPED_TRACE(std::string(row.name) + (d.extended() ? " (extended)" : ""));
+            Result r = assembleText(std::string(" ") + row.name + "\n", Switches{.dialect = d});
+            EXPECT_EQ(r.errors(), reportsOn(1, {"Unknown opcode"}));
+            EXPECT_TRUE(r.lastCode.empty());
+        }
     }
-    Result x = assembleText(" LDQ #1\n", Switches{.dialect = Dialect::extendedSyntax()});
-    EXPECT_EQ(x.errors(), reportsOn(1, {"Unknown opcode"}));
 }
 
 // Every instruction with an indexed form takes the indexed opcode for the
