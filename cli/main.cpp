@@ -416,12 +416,6 @@ Outcome assembleOne(const Options& opt, const std::string& src, CliHost& host,
     }
 
     host.printDiagnostics();
-    // One hint a run: the line would have assembled for the 6309.
-    if (!engine.met6309.empty())
-        std::fprintf(stderr,
-                     "%s: note: %s is a 6309 instruction: --6309 (or OPT 6309 in the source) "
-                     "takes the 6309's instructions\n",
-                     src.c_str(), engine.met6309.c_str());
     if (depend) {
         // One rule a source: its outputs depend on it and on every file it
         // included; an empty rule for each include keeps make quiet when
@@ -440,6 +434,12 @@ Outcome assembleOne(const Options& opt, const std::string& src, CliHost& host,
     }
     if (engine.errcnt != 0)
         std::fprintf(stderr, "%s: Total errors=%d\n", src.c_str(), engine.errcnt);
+    // A 6309 mnemonic in a run without the switch: said once, at its first line.
+    if (!engine.met6309.empty())
+        std::fprintf(stderr,
+                     "%s: note: the 6309 instruction set (--6309 or OPT 6309 as the first line) "
+                     "knows %s\n",
+                     host.location(engine.met6309At).c_str(), engine.met6309.c_str());
     if (!opt.quiet) {
         std::printf("%s: %d error%s", src.c_str(), engine.errcnt, engine.errcnt == 1 ? "" : "s");
         if (lstOn) std::printf(", listing %s", lstname.c_str());

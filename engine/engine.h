@@ -96,8 +96,9 @@ class Engine {
     // True when some line of the run was read in the extended syntax.
     bool usedExtended = false;
     // The first 6309 mnemonic met in a run without the 6309 switch (upper
-    // case), for a front end's hint; empty when there was none.
+    // case) and where, for a front end's hint; empty when there was none.
     std::string met6309;
+    Origin met6309At;
 
     // The source layer: the files, expansions, conditional blocks and macros.
     Source source;

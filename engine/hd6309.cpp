@@ -342,6 +342,7 @@ void Engine::noteUnknown() {
     for (const ExtendedOpcode& row : hd6309table) {
         if (!namecmp(row.op.name, opcbuf)) continue;
         for (const char* p = row.op.name; *p; ++p) met6309 += upch(*p);
+        met6309At = at_;
         return;
     }
 }

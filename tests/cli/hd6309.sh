@@ -20,11 +20,15 @@ expected_err="q.asm:1: error: Unknown opcode
  LDQ #\$12345678
 q.asm:2: error: Unknown opcode
  CLRW
-q.asm: note: LDQ is a 6309 instruction: --6309 (or OPT 6309 in the source) takes the 6309's instructions
-q.asm: Total errors=2"
-check "without: the errors, then one note" test "$err" = "$expected_err"
+q.asm: Total errors=2
+q.asm:1: note: the 6309 instruction set (--6309 or OPT 6309 as the first line) knows LDQ"
+check "without: the errors, the total, then one note" test "$err" = "$expected_err"
 check "without: the note is in no output file" test "$(grep -c note q.lst)" -eq 0
 
+printf ' NOP\n FOO\n CLRW\n LDQ #1\n' >later.asm
+run later.asm
+check "the note names the first 6309 line" \
+    test "$(grep note: err.txt)" = "later.asm:3: note: the 6309 instruction set (--6309 or OPT 6309 as the first line) knows CLRW"
 printf ' FOO\n' >foo.asm
 run foo.asm
 check "an unknown mnemonic of no processor: no note" test "$(grep -c note: err.txt)" -eq 0
