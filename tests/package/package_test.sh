@@ -54,7 +54,8 @@ for f in /usr/bin/orvex /usr/bin/orvex-asm \
          /usr/share/applications/orvex.desktop /usr/share/icons/hicolor/scalable/apps/orvex.svg \
          /usr/share/doc/orvex/copyright /usr/share/doc/orvex/changelog.gz \
          /usr/share/doc/orvex/README.md /usr/share/doc/orvex/window.md \
-         /usr/share/doc/orvex/extended.md /usr/share/mime/packages/orvex.xml; do
+         /usr/share/doc/orvex/extended.md /usr/share/doc/orvex/6309.md \
+         /usr/share/mime/packages/orvex.xml; do
   grep -qx -- "$f" "$work/files" && pass "holds $f" || fail "lacks $f"
 done
 # Man pages only gzipped, each once.
