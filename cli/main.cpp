@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "cli/diagnostics.h"
 #include "engine/engine.h"
 #include "output/formats.h"
 #include "output/objectfile.h"
@@ -53,6 +54,9 @@ constexpr const char* kUsage =
     "  --6309         the Hitachi 6309's registers, instructions and indexed modes,\n"
     "                 and FQB, with either syntax (OPT 6309 in the source)\n"
     "  -w             print no warnings\n"
+    "  --diagnostics-format=FORMAT\n"
+    "                 errors and warnings on standard error as text (the default)\n"
+    "                 or json: one JSON object a line, after GCC's JSON diagnostics\n"
     "  -I DIR         look for INCLUDE files in DIR after the including file's folder\n"
     "                 (repeatable, searched in order)\n"
     "  -D NAME[=VAL]  define NAME (value VAL, else 1) before the first line, for\n"
@@ -62,7 +66,9 @@ constexpr const char* kUsage =
     "  -h, --help     show this help\n"
     "  --version      show the version\n"
     "\n"
-    "Warnings (SOURCE:LINE: warning: ...) point at lines that assemble but may not\n"
+    "Errors are reported as SOURCE:LINE:COLUMN: error: MESSAGE, then the line; the\n"
+    "column (from 1, tabs to multiples of 8) is where the fault begins.  Warnings\n"
+    "(SOURCE:LINE:COLUMN: warning: ...) point at lines that assemble but may not\n"
     "mean what they say; they change neither the outputs nor the exit status.\n"
     "\n"
     "Exit status: 0 no errors, 1 errors in a source, 2 usage error or abandoned run.\n";
@@ -71,6 +77,7 @@ struct Options {
     std::string listing, object, errorList;
     bool noListing = false, noObject = false, quiet = false;
     bool extended = false, precedence = false, noWarnings = false, cpu6309 = false;
+    bool json = false;  // --diagnostics-format=json
     std::vector<std::string> includeDirs;
     std::vector<Predefined> defines;
     std::string depend;
@@ -80,38 +87,21 @@ struct Options {
     std::vector<std::string> sources;
 };
 
-// One diagnostic for standard error: FILE:LINE: KIND: MESSAGE, then the line.
-struct Diagnostic {
-    uint32_t order;  // the line's place in the run
-    std::string where;
-    const char* kind;
-    std::string message;
-    std::string source;  // empty when the report is not about the current line
-};
-
-// The engine's host: the switches of the command line, the error list kept
-// for -e, and each report kept for standard error as FILE:LINE.
+// The engine's host: the switches of the command line, and the error list
+// kept for -e.  The diagnostics on standard error come from the engine's
+// reports.
 class CliHost : public Host {
   public:
     CliHost(const Options& opt, std::string& errorList) : opt_(opt), errorList_(errorList) {}
     void attach(const Engine* engine, const std::string* source) {
         engine_ = engine;
         source_ = source;
-        errors_.clear();
     }
     void appendLine(std::string_view text) override {
         if (!opt_.errorList.empty()) {
             errorList_.append(text);
             errorList_.append("\r\n");
         }
-        static constexpr std::string_view kMark = ":error ";
-        if (text.substr(0, 5) != "Line ") return;
-        std::size_t at = text.find(kMark);
-        if (at == std::string_view::npos) return;
-        errors_.push_back(Diagnostic{engine_->lineno, location(engine_->where()), "error",
-                                     std::string(text.substr(at + kMark.size())),
-                                     engine_->reportedElsewhere() ? std::string()
-                                                                  : std::string(engine_->linebuf)});
     }
     // FILE:LINE of an origin; a line of a macro expansion is the calling
     // line, followed by the macro and the line of its body.
@@ -127,18 +117,48 @@ class CliHost : public Host {
     }
     // Prints the run's errors and, unless -w, its warnings, in line order.
     void printDiagnostics() {
-        std::vector<Diagnostic> all = std::move(errors_);
-        errors_.clear();
-        if (!opt_.noWarnings)
-            for (const Warning& w : engine_->warnings)
-                all.push_back(Diagnostic{w.line, location(w.origin), "warning", w.text, w.source});
-        std::stable_sort(all.begin(), all.end(), [](const Diagnostic& a, const Diagnostic& b) {
-            return a.order < b.order;
-        });
-        for (const Diagnostic& d : all) {
-            std::fprintf(stderr, "%s: %s: %s\n", d.where.c_str(), d.kind, d.message.c_str());
-            if (!d.source.empty()) std::fprintf(stderr, "%s\n", d.source.c_str());
+        for (const Report* r : printOrder(engine_->reports, !opt_.noWarnings)) {
+            const std::string text = opt_.json ? jsonDiagnostic(*r) + "\n" : textDiagnostic(*r);
+            std::fputs(text.c_str(), stderr);
         }
+    }
+    // A fault that ends the run: in JSON a "fatal error" about `origin`
+    // (none for a file's failure), else the text given.
+    void printFatal(const std::string& text, const std::string& message, const Origin* origin) {
+        if (!opt_.json) {
+            std::fprintf(stderr, "%s\n", text.c_str());
+            return;
+        }
+        Report r;
+        r.code = kErrorCodes;  // none of the source's error codes
+        r.message = message;
+        if (origin) {
+            r.origin = *origin;
+            r.file = origin->file == 0 ? *source_ : engine_->fileName(origin->file);
+            if (origin->macro >= 0) {
+                r.macro = engine_->source.macros[origin->macro].name;
+                r.bodyFile = origin->bodyFile == 0 ? *source_ : engine_->fileName(origin->bodyFile);
+            }
+            r.source = engine_->linebuf;
+            r.last = uint16_t(r.source.size());
+        }
+        std::fprintf(stderr, "%s\n", jsonDiagnostic(r, "fatal error").c_str());
+    }
+    // A hint about the line at `origin`, in the form of the diagnostics:
+    // "note", no column, no source line.
+    void printNote(const Origin& origin, const std::string& message, unsigned code) {
+        Report r;
+        r.severity = Severity::kNote;
+        r.code = code;
+        r.message = message;
+        r.origin = origin;
+        r.file = origin.file == 0 ? *source_ : engine_->fileName(origin.file);
+        if (origin.macro >= 0) {
+            r.macro = engine_->source.macros[origin.macro].name;
+            r.bodyFile = origin.bodyFile == 0 ? *source_ : engine_->fileName(origin.bodyFile);
+        }
+        const std::string text = opt_.json ? jsonDiagnostic(r) + "\n" : textDiagnostic(r);
+        std::fputs(text.c_str(), stderr);
     }
     bool listingOn() override { return !opt_.noListing; }
     bool objectOn() override { return !opt_.noObject; }
@@ -148,7 +168,6 @@ class CliHost : public Host {
     std::string& errorList_;
     const Engine* engine_ = nullptr;
     const std::string* source_ = nullptr;
-    std::vector<Diagnostic> errors_;
 };
 
 [[noreturn]] void usageError(const std::string& text) {
@@ -282,6 +301,13 @@ Options parse(int argc, char** argv) {
             opt.extended = opt.precedence = true;
         } else if (a == "--6309") {
             opt.cpu6309 = true;
+        } else if (a == "--diagnostics-format" || a.rfind("--diagnostics-format=", 0) == 0) {
+            if (a.size() == 20 && i + 1 >= argc)
+                usageError("--diagnostics-format needs a value (text or json)");
+            std::string format = a.size() > 20 ? a.substr(21) : std::string(argv[++i]);
+            if (format != "text" && format != "json")
+                usageError("unknown diagnostics format '" + format + "' (text or json)");
+            opt.json = format == "json";
         } else if (a == "-w") {
             opt.noWarnings = true;
         } else if (a == "-I" || (a.rfind("-I", 0) == 0 && a.size() > 2)) {
@@ -405,13 +431,17 @@ Outcome assembleOne(const Options& opt, const std::string& src, CliHost& host,
         if (objMade) discardOutput(objname);
         host.printDiagnostics();
         if (dynamic_cast<const ZeroDivisor*>(&e))
-            std::fprintf(stderr, "%s: fatal: zero divisor; assembly abandoned\n",
-                         host.location(engine.where()).c_str());
+            host.printFatal(host.location(engine.where()) +
+                                ": fatal: zero divisor; assembly abandoned",
+                            "zero divisor; assembly abandoned", &engine.where());
         else if (const auto* io = dynamic_cast<const IoError*>(&e))
-            std::fprintf(stderr, "orvex-asm: %s: %s; assembly of %s abandoned\n",
-                         io->file().c_str(), io->reason().c_str(), src.c_str());
+            host.printFatal(
+                "orvex-asm: " + io->file() + ": " + io->reason() + "; assembly of " + src +
+                    " abandoned",
+                io->file() + ": " + io->reason() + "; assembly of " + src + " abandoned", nullptr);
         else
-            std::fprintf(stderr, "orvex-asm: %s: %s; assembly abandoned\n", src.c_str(), e.what());
+            host.printFatal("orvex-asm: " + src + ": " + e.what() + "; assembly abandoned",
+                            src + ": " + e.what() + "; assembly abandoned", nullptr);
         return kAbandoned;
     }
 
@@ -432,14 +462,14 @@ Outcome assembleOne(const Options& opt, const std::string& src, CliHost& host,
             depend->append(rule);
         }
     }
-    if (engine.errcnt != 0)
+    if (engine.errcnt != 0 && !opt.json)
         std::fprintf(stderr, "%s: Total errors=%d\n", src.c_str(), engine.errcnt);
     // A 6309 mnemonic in a run without the switch: said once, at its first line.
     if (!engine.met6309.empty())
-        std::fprintf(stderr,
-                     "%s: note: the 6309 instruction set (--6309 or OPT 6309 as the first line) "
-                     "knows %s\n",
-                     host.location(engine.met6309At).c_str(), engine.met6309.c_str());
+        host.printNote(engine.met6309At,
+                       "the 6309 instruction set (--6309 or OPT 6309 as the first line) knows " +
+                           engine.met6309,
+                       kErrUnknownOpcode);
     if (!opt.quiet) {
         std::printf("%s: %d error%s", src.c_str(), engine.errcnt, engine.errcnt == 1 ? "" : "s");
         if (lstOn) std::printf(", listing %s", lstname.c_str());

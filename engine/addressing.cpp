@@ -110,7 +110,7 @@ void Engine::warnRegister(const char* name, const char* reg) {
     text += " is read as the register ";
     for (const char* r = reg; *r; ++r) text += upch(*r);
     text += ", not as a name";
-    warn(text);
+    warn(text, WarningKind::kRegisterName, int(name - linebuf), int(end - linebuf));
 }
 
 // "PC" after the comma of an indexed operand (the extended syntax's

@@ -20,6 +20,7 @@ void Engine::assemble() {
     passSizes_.clear();
     sizesComparable_ = true;
     warnings.clear();
+    reports.clear();
     folds_.clear();
     usedExtended = startDialect.extended();
     met6309.clear();
@@ -134,7 +135,11 @@ void Engine::processLine() {
             Line echo;
             if (at_.file != 0) echo.add(fileName(at_.file)).add(':');
             echo.dec(at_.line, 5).add(' ').hex(loc, 4).add(' ').add(hexbuf).add(' ').add(linebuf);
-            host_.appendLine(echo.view());
+            // The echo is about the place of the line's last report.
+            if (reports.empty())
+                host_.appendLine(echo.view());
+            else
+                host_.appendLineAbout(echo.view(), reports.back());
             lineerr = false;
         }
         if (host_.listingOn()) writeSourceLine();

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/dialect.h"
+#include "engine/report.h"
 #include "engine/symbols.h"
 #include "engine/tables.h"
 #include "platform/textfile.h"
@@ -32,6 +33,15 @@ class Host {
     virtual void appendLine(std::string_view text) = 0;  // a line of the message area
     virtual bool listingOn() = 0;
     virtual bool objectOn() = 0;
+    // Each report of the run as it is made (pass 2), for a front end that
+    // wants them as they come; Engine::reports keeps them all in any case.
+    virtual void report(const Report&) {}
+    // A line of the message area about the place of `about`: the report's
+    // own line, or the echo of the source line it is about.
+    virtual void appendLineAbout(std::string_view text, const Report& about) {
+        (void)about;
+        appendLine(text);
+    }
 };
 
 // A zero divisor in pass 2 abandons the run.
@@ -88,6 +98,9 @@ class Engine {
     // Assembles the whole source in two passes.
     void assemble();
 
+    // Every error and warning of the run, in the order made (line order);
+    // made only when a line has a fault, so that a clean source pays nothing.
+    std::vector<Report> reports;
     // Warnings of pass 2, in line order.
     std::vector<Warning> warnings;
     // When set (the window), a run in the extended syntax also shows its
@@ -181,6 +194,7 @@ class Engine {
     void listWarnings();
     Line& place(Line& text, const Origin& origin) const;
     void warn(std::string_view text);
+    void warn(std::string_view text, WarningKind kind, int first, int last);
     [[gnu::cold, gnu::noinline]] void checkFold(const char* name, int length);
     void checkGlued(int start);
 
@@ -238,6 +252,8 @@ class Engine {
     uint32_t expr32();
 
   private:
+    Report& record(Severity severity, unsigned code, int first, int last);
+    void spanOfError(unsigned code, int& first, int& last) const;
     int registerMode(int reg);
     int wMode();
     int found(const Opcode& op);

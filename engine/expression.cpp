@@ -180,7 +180,7 @@ void Engine::checkOrder(int start, uint16_t value, bool ordered) {
         .add(", operator precedence $")
         .hex(byPrecedence, 4)
         .add(ordered ? "; precedence is in force" : "; left to right is in force");
-    warn(text.view());
+    warn(text.view(), WarningKind::kEvaluationOrder, start, end);
 }
 
 // The value of the name in lblbuf; an undefined name is reported and

@@ -1,15 +1,27 @@
 // Warnings: lines that assemble without an error but perhaps not as their
-// writer meant.  They are found in pass 2 and kept in `warnings`, never in
-// the message area or the error count.
+// writer meant.  They are found in pass 2 and kept in `warnings` and among
+// the reports, never in the error count.
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/span.h"
 
 namespace orvex {
 
+// A warning about the whole line.
 void Engine::warn(std::string_view text) {
     if (pass != 2 || quiet_) return;
+    const Span line = fieldsOf(linebuf, false, 0).line;
+    warn(text, WarningKind::kOther, line.first, line.last);
+}
+
+// A warning about columns [first, last) of the line.
+void Engine::warn(std::string_view text, WarningKind kind, int first, int last) {
+    if (pass != 2 || quiet_) return;
     warnings.push_back(Warning{lineno, at_, std::string(text), std::string(linebuf)});
+    Report& r = record(Severity::kWarning, unsigned(kind), first, last);
+    r.message = text;
+    host_.report(r);
 }
 
 // A name longer than the significant length folds into the symbol of its
@@ -28,7 +40,8 @@ void Engine::checkFold(const char* name, int length) {
     if (seen.size() < 2) return;
     std::string text = full + " and " + seen.front() + " are one symbol " + key + ": names are " +
                        "significant to " + std::to_string(dialect.nameLength()) + " characters";
-    warn(text);
+    const int first = int(name - linebuf);
+    warn(text, WarningKind::kFoldedName, first, first + length);
 }
 
 // Text glued to a value-giving operand is comment to the default reading
@@ -42,7 +55,7 @@ void Engine::checkGlued(int start) {
     text += " is read as ";
     text.append(linebuf + start, std::size_t(pos - start));
     text += "; the rest is comment";
-    warn(text);
+    warn(text, WarningKind::kGluedText, start, end);
 }
 
 }  // namespace orvex

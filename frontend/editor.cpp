@@ -3,7 +3,6 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QUrl>
 
 #include "platform/textfile.h"
@@ -22,23 +21,6 @@ bool opensWindow(const QString& program) {
 }
 
 }  // namespace
-
-std::optional<MessagePlace> messagePlace(const QString& line) {
-    static const QRegularExpression kReport(
-        QStringLiteral("^Line (\\d{1,10})(?: of (.+?))?(?:, in macro [^:]*)?:(?:error|warning) "));
-    static const QRegularExpression kEcho(QStringLiteral("^(?:(.+):)?(\\d{5,10}) [0-9A-F]{4} "));
-    if (const QRegularExpressionMatch m = kReport.match(line); m.hasMatch())
-        return MessagePlace{m.captured(2), m.captured(1).toInt()};
-    if (const QRegularExpressionMatch m = kEcho.match(line); m.hasMatch())
-        return MessagePlace{m.captured(1), m.captured(2).toInt()};
-    return std::nullopt;
-}
-
-std::optional<int> messageLineNumber(const QString& line) {
-    const std::optional<MessagePlace> place = messagePlace(line);
-    if (!place) return std::nullopt;
-    return place->line;
-}
 
 EditorEnv EditorEnv::fromEnvironment() {
     return {qEnvironmentVariable("VISUAL"), qEnvironmentVariable("EDITOR"),

@@ -10,19 +10,14 @@
 namespace orvex::gui {
 
 // The file and line a message line speaks of: a report ("Line 12:error
-// ...", "Line 12:warning ..."), or its echo ("00012 1000 ...").  A line of
-// an included file names it ("Line 12 of defs.inc:error ...",
-// "defs.inc:00012 1000 ..."); `file` is then that name as the run found
-// it, else empty for the source itself.  A line of a macro expansion is
-// its calling line.  Nothing for any other line.
+// ...", "Line 12:warning ...") or its echo ("00012 1000 ..."), as the
+// engine's record of the report gives them.  `file` is an included file's
+// name as the run found it, else empty for the source itself; a line of a
+// macro expansion is its calling line.
 struct MessagePlace {
     QString file;
     int line = 0;
 };
-std::optional<MessagePlace> messagePlace(const QString& line);
-
-// Only the line number of messagePlace.
-std::optional<int> messageLineNumber(const QString& line);
 
 struct EditorEnv {
     QString visual, editor;  // $VISUAL, $EDITOR: a command, perhaps with options

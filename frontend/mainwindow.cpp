@@ -39,6 +39,13 @@ QString fromLocal(const std::string& bytes) {
 }
 std::string toLocal(const QString& name) { return QFile::encodeName(name).toStdString(); }
 
+// A message line about a report: where its double-click opens the source.
+class PlacedLine : public QTextBlockUserData {
+  public:
+    explicit PlacedLine(MessagePlace at) : place(std::move(at)) {}
+    const MessagePlace place;
+};
+
 template <class W>
 W* place(QWidget* parent, const char* name, int left, int top, int width, int height) {
     auto* w = new W(parent);
@@ -199,9 +206,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched != Memo1->viewport() || type != QEvent::MouseButtonDblClick)
         return QWidget::eventFilter(watched, event);
     const auto* click = static_cast<QMouseEvent*>(event);
-    const QString line = Memo1->cursorForPosition(click->position().toPoint()).block().text();
-    const std::optional<MessagePlace> place = messagePlace(line);
-    if (!place || names_.src.empty()) return false;  // the usual word selection
+    const QTextBlock block = Memo1->cursorForPosition(click->position().toPoint()).block();
+    const auto* placed = dynamic_cast<const PlacedLine*>(block.userData());
+    if (!placed || names_.src.empty()) return false;  // the usual word selection
+    const MessagePlace* place = &placed->place;
     // An included file's name is as the run found it: beside the source,
     // relative to the current folder like the source's own name.
     const QString file = place->file.isEmpty() ? fromLocal(names_.src) : place->file;
@@ -311,7 +319,19 @@ void MainWindow::showException(std::exception_ptr failure) {
 void MainWindow::appendLine(std::string_view text) {
     pending_ += shown_.show(text);
     pending_ += u'\n';
+    ++pendingLines_;
     if (!filling_) endFill();
+}
+
+// A report's line or its echo: the line remembers the report's file and
+// line (for an expansion the calling line), so that a double-click finds
+// them without reading the text back.
+void MainWindow::appendLineAbout(std::string_view text, const Report& about) {
+    MessagePlace place;
+    if (about.origin.file != 0) place.file = fromLocal(about.file);
+    place.line = int(about.origin.line);
+    pendingPlaces_.emplace_back(pendingLines_, std::move(place));
+    appendLine(text);
 }
 
 void MainWindow::endFill() {
@@ -327,9 +347,15 @@ void MainWindow::endFill() {
     QTextCursor cursor(doc);
     cursor.movePosition(QTextCursor::End);
     if (!cursor.block().text().isEmpty()) cursor.insertText(QStringLiteral("\n"));
+    const int first = cursor.block().blockNumber();
     cursor.insertText(pending_);
+    // The place travels with its block, whatever the user types around it.
+    for (auto& [index, place] : pendingPlaces_)
+        doc->findBlockByNumber(first + index).setUserData(new PlacedLine(std::move(place)));
     doc->setUndoRedoEnabled(undo);
     pending_.clear();
+    pendingPlaces_.clear();
+    pendingLines_ = 0;
     Memo1->moveCursor(QTextCursor::End);  // the caret follows, and the view with it
 }
 

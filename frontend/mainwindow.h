@@ -1,11 +1,13 @@
 // The main window Form1 with its handlers, batch mode in its
 // creation and "Error Print".  It is the engine's
 // Host: appendLine goes to Memo1, listingOn/objectOn read the check boxes.
+// A line about a report keeps the report's place for the double-click.
 #pragma once
 
 #include <exception>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <QWidget>
@@ -14,6 +16,7 @@
 #include "frontend/assembly.h"
 #include "frontend/batch.h"
 #include "frontend/dialogs.h"
+#include "frontend/editor.h"
 #include "frontend/sourcetext.h"
 
 class QCheckBox;
@@ -68,6 +71,7 @@ class MainWindow : public QWidget, public Host {
 
     // Host
     void appendLine(std::string_view text) override;
+    void appendLineAbout(std::string_view text, const Report& about) override;
     bool listingOn() override;
     bool objectOn() override;
 
@@ -110,6 +114,10 @@ class MainWindow : public QWidget, public Host {
     BatchResult batch_;
     SourceBytes shown_;  // the bytes behind the message area's source lines
     QString pending_;    // lines not yet in the message area
+    // The places of the lines of pending_ that are about a report (by their
+    // index in pending_), given to their blocks once they are shown.
+    std::vector<std::pair<int, MessagePlace>> pendingPlaces_;
+    int pendingLines_ = 0;
     bool filling_ = false;
     QString srcText_;  // SrcFileEdit's text before its latest change
 

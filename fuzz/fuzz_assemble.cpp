@@ -1,8 +1,8 @@
 // libFuzzer target: assembles arbitrary bytes in memory with the listing and
 // the object file on, in the default dialect and in the extended syntax with
 // and without operator precedence, and the first and last of these with the
-// 6309's instructions, and traps when an output, the pass
-// agreement or the warnings break one of the assembler's invariants.
+// 6309's instructions, and traps when an output, the pass agreement, the
+// warnings or the report records break one of the assembler's invariants.
 //
 // An input may carry a set of files for INCLUDE and -D names: a line
 // "#FILE name" starts the file `name` (the lines before the first such line
@@ -392,17 +392,40 @@ void checkOtherFormats(std::string_view object) {
 
 class SilentHost : public Host {
   public:
-    bool forwardOrRedefined = false;
     std::string last;
-    void appendLine(std::string_view text) override {
-        if (text.find("Forward reference label") != std::string_view::npos ||
-            text.find("Redefined label") != std::string_view::npos)
-            forwardOrRedefined = true;
-        last = text;
-    }
+    std::size_t reported = 0;  // reports handed over one by one
+    void appendLine(std::string_view text) override { last = text; }
+    void report(const Report&) override { ++reported; }
     bool listingOn() override { return true; }
     bool objectOn() override { return true; }
 };
+
+// The records of a run: each span inside its line (none without a line),
+// in line order, one per counted error and one per warning, and each
+// handed to the host.
+void checkReports(const Engine& engine, const SilentHost& host) {
+    require(host.reported == engine.reports.size());
+    int32_t errors = 0;
+    std::size_t warnings = 0;
+    uint32_t previous = 0;
+    for (const Report& r : engine.reports) {
+        require(r.first <= r.last && r.last <= r.source.size());
+        require(!r.source.empty() || r.last == 0);
+        require(!r.message.empty() && r.order >= previous);
+        previous = r.order;
+        if (r.severity == Severity::kError) ++errors;
+        if (r.severity == Severity::kWarning) ++warnings;
+    }
+    require(errors == engine.errcnt && warnings == engine.warnings.size());
+}
+
+// After these reports the passes may rightly place lines apart.
+bool forwardOrRedefined(const Engine& engine) {
+    for (const Report& r : engine.reports)
+        if (r.severity == Severity::kError && (r.code == kErrForward || r.code == kErrRedefined))
+            return true;
+    return false;
+}
 
 // Assembles the program starting in `start` and checks the outputs.
 void run(const Program& program, const Dialect& start) {
@@ -427,12 +450,14 @@ void run(const Program& program, const Dialect& start) {
     try {
         engine.assemble();
     } catch (const ZeroDivisor&) {
-        return;  // a legitimate abandon: nothing to check
+        checkReports(engine, host);
+        return;  // a legitimate abandon: no outputs to check
     }
     lst.close();
     obj.close();
 
-    require(engine.sizeMismatches.empty() || host.forwardOrRedefined);
+    checkReports(engine, host);
+    require(engine.sizeMismatches.empty() || forwardOrRedefined(engine));
     // The extended syntax is used when the run starts in it or an OPT line
     // switched it on; only then may END give a start address or a run
     // outgrow the listing.

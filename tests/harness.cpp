@@ -34,6 +34,8 @@ Result assembleText(std::string_view source, Switches sw) {
     r.sizeMismatches = engine.sizeMismatches;
     r.warnings = engine.warnings;
     r.met6309 = engine.met6309;
+    r.reports = engine.reports;
+    r.reported = host.reported;
     EXPECT_TRUE(r.sizeMismatches.empty())
         << "line " << r.sizeMismatches.front() << " changed size between the passes in:\n"
         << source;

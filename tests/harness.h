@@ -14,9 +14,11 @@ namespace orvex::test {
 class MemoryHost : public Host {
   public:
     std::vector<std::string> messages;
+    std::vector<Report> reported;  // as the engine handed them over, one by one
     bool listing = true;
     bool object = true;
     void appendLine(std::string_view text) override { messages.emplace_back(text); }
+    void report(const Report& r) override { reported.push_back(r); }
     bool listingOn() override { return listing; }
     bool objectOn() override { return object; }
 };
@@ -31,6 +33,8 @@ struct Result {
     uint16_t lastLoc = 0;               // loc after the last source line
     std::vector<uint32_t> sizeMismatches;
     std::vector<Warning> warnings;
+    std::vector<Report> reports;   // the engine's records of the run
+    std::vector<Report> reported;  // the same as the host received them
     // The first 6309 mnemonic met without its switch.
     std::string met6309;
 

@@ -33,11 +33,11 @@ X FOO
 EOF
 run bad.asm
 check "errors: exit 1" test "$status" -eq 1
-expected_err="bad.asm:2: error: Value out of range
+expected_err="bad.asm:2:6: error: Value out of range
  LDA #300
-bad.asm:4: error: Redefined label
+bad.asm:4:1: error: Redefined label
 X FOO
-bad.asm:4: error: Unknown opcode
+bad.asm:4:3: error: Unknown opcode
 X FOO
 bad.asm: Total errors=3"
 check "errors: stderr lines" test "$err" = "$expected_err"

@@ -13,7 +13,7 @@ cd "$work" || exit 2
 printf ' ORG $100\n LDA #1;load\n' >semi.asm
 run semi.asm
 check "default: ; glued to the operand is a syntax error" test "$status" -eq 1
-check "default: reported" grep -q '^semi.asm:2: error: Syntax$' err.txt
+check "default: reported" grep -q '^semi.asm:2:6: error: Syntax$' err.txt
 for opt in -x --extended --precedence; do
     run -q "$opt" semi.asm
     check "$opt: exit 0" test "$status" -eq 0
@@ -44,11 +44,11 @@ I EQU 10H
 EOF
 run warn.asm
 check "warnings only: exit 0" test "$status" -eq 0
-expected_err='warn.asm:2: warning: 10H is read as 10; the rest is comment
+expected_err='warn.asm:2:7: warning: 10H is read as 10; the rest is comment
 I EQU 10H
-warn.asm:3: warning: 2+3*4 depends on the order of evaluation: left to right gives $0014, operator precedence $000E; left to right is in force
+warn.asm:3:6: warning: 2+3*4 depends on the order of evaluation: left to right gives $0014, operator precedence $000E; left to right is in force
  FDB 2+3*4,I'
-check "warnings: SOURCE:LINE: warning: MESSAGE, then the line" test "$err" = "$expected_err"
+check "warnings: SOURCE:LINE:COLUMN: warning: MESSAGE, then the line" test "$err" = "$expected_err"
 check "warnings: stdout as without them" test "$out" = "warn.asm: 0 errors, listing warn.lst, object warn.s19"
 # S1, count 07, 0100, 0014 000A: 07+01+14+0A = 26, checksum D9
 check "warnings: object" cmp -s warn.s19 <(printf 'S10701000014000AD9\r\nS9030000FC\r\n')
@@ -64,12 +64,12 @@ check "-w: the same listing" cmp -s warn.lst warn.lst.with
 check "-w: the same object" cmp -s warn.s19 warn.s19.with
 
 run -q -x warn.asm
-check "-x: 10H is hexadecimal, no warning for it" test "$err" = 'warn.asm:3: warning: 2+3*4 depends on the order of evaluation: left to right gives $0014, operator precedence $000E; left to right is in force
+check "-x: 10H is hexadecimal, no warning for it" test "$err" = 'warn.asm:3:6: warning: 2+3*4 depends on the order of evaluation: left to right gives $0014, operator precedence $000E; left to right is in force
  FDB 2+3*4,I'
 # 07+01+14+10 = 2C, checksum D3
 check "-x: object" cmp -s warn.s19 <(printf 'S107010000140010D3\r\nS9030000FC\r\n')
 run -q --precedence warn.asm
-check "--precedence: the warning says which order is in force" test "$err" = 'warn.asm:3: warning: 2+3*4 depends on the order of evaluation: left to right gives $0014, operator precedence $000E; precedence is in force
+check "--precedence: the warning says which order is in force" test "$err" = 'warn.asm:3:6: warning: 2+3*4 depends on the order of evaluation: left to right gives $0014, operator precedence $000E; precedence is in force
  FDB 2+3*4,I'
 # 07+01+0E+10 = 26, checksum D9
 check "--precedence: object" cmp -s warn.s19 <(printf 'S1070100000E0010D9\r\nS9030000FC\r\n')
@@ -80,15 +80,15 @@ check "-w --precedence: silent" test -z "$err"
 printf 'I EQU 10H\n LDA #300\nD64IRQ EQU 5\n JMP D64IRQ\n' >mixed.asm
 run -q mixed.asm
 check "errors and warnings: exit 1" test "$status" -eq 1
-expected_err='mixed.asm:1: warning: 10H is read as 10; the rest is comment
+expected_err='mixed.asm:1:7: warning: 10H is read as 10; the rest is comment
 I EQU 10H
-mixed.asm:2: error: Value out of range
+mixed.asm:2:6: error: Value out of range
  LDA #300
-mixed.asm:4: error: Syntax
+mixed.asm:4:6: error: Syntax
  JMP D64IRQ
-mixed.asm:4: error: Syntax
+mixed.asm:4:6: error: Syntax
  JMP D64IRQ
-mixed.asm:4: warning: D64IRQ is read as the register D, not as a name
+mixed.asm:4:6: warning: D64IRQ is read as the register D, not as a name
  JMP D64IRQ
 mixed.asm: Total errors=3'
 check "errors and warnings: stderr in line order" test "$err" = "$expected_err"

@@ -16,15 +16,18 @@ check "--help: names --6309" grep -q -- '--6309' out.txt
 printf ' LDQ #$12345678\n CLRW\n' >q.asm
 run q.asm
 check "without: exit 1" test "$status" -eq 1
-expected_err="q.asm:1: error: Unknown opcode
+expected_err="q.asm:1:2: error: Unknown opcode
  LDQ #\$12345678
-q.asm:2: error: Unknown opcode
+q.asm:2:2: error: Unknown opcode
  CLRW
 q.asm: Total errors=2
 q.asm:1: note: the 6309 instruction set (--6309 or OPT 6309 as the first line) knows LDQ"
 check "without: the errors, the total, then one note" test "$err" = "$expected_err"
 check "without: the note is in no output file" test "$(grep -c note q.lst)" -eq 0
 
+run --diagnostics-format=json q.asm
+check "json: the note is a JSON line of kind note" \
+    test "$(grep -c '"kind":"note","locations":\[{"caret":{"column":1,"file":"q.asm","line":1}}\]' err.txt)" -eq 1
 printf ' NOP\n FOO\n CLRW\n LDQ #1\n' >later.asm
 run later.asm
 check "the note names the first 6309 line" \

@@ -104,23 +104,23 @@ printf ' FCB 3\n' >other/x.inc
 run other/x.asm -I inc1;         expect "-I: beside the main source first" 0 03
 run src/x.asm
 expect "no -I: not found" 1 ""
-check "no -I: the report" grep -qxF 'src/x.asm:1: error: Cannot include file: x.inc: no such file' err.txt
+check "no -I: the report" grep -qxF 'src/x.asm:1:10: error: Cannot include file: x.inc: no such file' err.txt
 run src/z.asm -I inc1 -I inc2
 expect "-I: found nowhere" 1 ""
 check "-I: found nowhere, the report" \
-  grep -qxF 'src/z.asm:1: error: Cannot include file: z.inc: no such file' err.txt
+  grep -qxF 'src/z.asm:1:10: error: Cannot include file: z.inc: no such file' err.txt
 
 # ---- diagnostics name the included file and its line, or the macro
 printf ' NOP\n LDA #NONE\n' >inc1/bad.inc
 printf ' INCLUDE bad.inc\n NOP\n' >src/bad.asm
 run src/bad.asm -I inc1
 expect "error in an included file" 1 12860012
-check "error in an included file: FILE:LINE" grep -qxF 'inc1/bad.inc:2: error: Undefined label' err.txt
+check "error in an included file: FILE:LINE:COLUMN" grep -qxF 'inc1/bad.inc:2:7: error: Undefined label' err.txt
 printf 'M MACRO\n NOP\n LDA #\\1\n ENDM\n FCB 9\n M NONE\n' >mac.asm
 run mac.asm
 expect "error in an expansion" 1 09128600
 check "error in an expansion: the call and the body line" \
-  grep -qxF 'mac.asm:6: in macro M (mac.asm:3): error: Undefined label' err.txt
+  grep -qxF 'mac.asm:6: in macro M (mac.asm:3:7): error: Undefined label' err.txt
 
 # ---- -M, the short form of --depend
 printf ' INCLUDE x.inc\n' >dep.asm

@@ -1,5 +1,7 @@
 // Double-click on an error line: the source opens at that line in the
-// user's editor.  Stand-in editor and terminal scripts record their arguments.
+// user's editor.  The line's place comes from the engine's record of the
+// report, never from its text.  Stand-in editor and terminal scripts record
+// their arguments.
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -18,14 +20,12 @@ class EditorTest : public QObject {
 
   private slots:
     void init();
-    void lineNumber_data();
-    void lineNumber();
-    void placeFile_data();
-    void placeFile();
     void launch_data();
     void launch();
     void doubleClick_data();
     void doubleClick();
+    void doubleClickPlaces_data();
+    void doubleClickPlaces();
 
   private:
     QTemporaryDir dir_;
@@ -43,55 +43,6 @@ class EditorTest : public QObject {
 void EditorTest::init() {
     QVERIFY(dir_.isValid());
     for (const QString& f : QDir(dir_.path()).entryList({"*.args"})) QFile::remove(path(f));
-}
-
-void EditorTest::lineNumber_data() {
-    QTest::addColumn<QString>("line");
-    QTest::addColumn<int>("number");  // 0: none
-    QTest::newRow("error line") << "Line 4:error Undefined label" << 4;
-    QTest::newRow("echo") << "00004 1002 F60000               LDB UNDEF" << 4;
-    QTest::newRow("echo, five digits") << "12345 FFFF                      FOO" << 12345;
-    QTest::newRow("total") << "Total errors=2" << 0;
-    QTest::newRow("typed text") << "see line 4" << 0;
-    QTest::newRow("number without address") << "00004 is the line" << 0;
-    QTest::newRow("empty") << "" << 0;
-    QTest::newRow("warning line") << "Line 7:warning 2+3*4 depends on the order" << 7;
-    QTest::newRow("included file's report") << "Line 12 of inc/defs.inc:error Syntax" << 12;
-    QTest::newRow("included file's echo") << "inc/defs.inc:00012 1000 86           LDA" << 12;
-    QTest::newRow("expansion: the calling line")
-        << "Line 20, in macro PRINT line 16:error Syntax" << 20;
-    QTest::newRow("expansion in an included file")
-        << "Line 3 of a.inc, in macro M line 9 of m.inc:error Syntax" << 3;
-}
-
-void EditorTest::lineNumber() {
-    QFETCH(QString, line);
-    QFETCH(int, number);
-    QCOMPARE(messageLineNumber(line).value_or(0), number);
-}
-
-void EditorTest::placeFile_data() {
-    QTest::addColumn<QString>("line");
-    QTest::addColumn<QString>("file");  // empty: the source itself
-    QTest::newRow("source's report") << "Line 4:error Undefined label"
-                                     << "";
-    QTest::newRow("source's echo") << "00004 1002 F60000               LDB UNDEF"
-                                   << "";
-    QTest::newRow("included report") << "Line 12 of inc/defs.inc:error Syntax"
-                                     << "inc/defs.inc";
-    QTest::newRow("included echo") << "inc/defs.inc:00012 1000 86           LDA"
-                                   << "inc/defs.inc";
-    QTest::newRow("expansion in an included file")
-        << "Line 3 of a.inc, in macro M line 9 of m.inc:error Syntax"
-        << "a.inc";
-}
-
-void EditorTest::placeFile() {
-    QFETCH(QString, line);
-    QFETCH(QString, file);
-    const auto place = messagePlace(line);
-    QVERIFY(place.has_value());
-    QCOMPARE(place->file, file);
 }
 
 void EditorTest::launch_data() {
@@ -173,6 +124,56 @@ void EditorTest::doubleClick() {
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), 5000);
     recorded.replaceInStrings("@", dir_.path());
     QCOMPARE(QString::fromLocal8Bit(readFile(record)).split('\n', Qt::SkipEmptyParts), recorded);
+}
+
+// An included file's report and its echo open that file; a line of an
+// expansion opens the calling line; a warning its line; text typed into the message area that
+// only looks like a report opens nothing.
+void EditorTest::doubleClickPlaces_data() {
+    QTest::addColumn<QString>("line");          // the start of the line double-clicked
+    QTest::addColumn<QStringList>("recorded");  // @ is the folder, empty: nothing started
+    QTest::newRow("included file's report")
+        << "Line 2 of defs.inc:error Undefined label" << QStringList{"+2", "@/defs.inc"};
+    QTest::newRow("included file's echo") << "defs.inc:00002 " << QStringList{"+2", "@/defs.inc"};
+    QTest::newRow("expansion: the calling line")
+        << "Line 6, in macro M line 4:error Undefined label" << QStringList{"+6", "@/inc.asm"};
+    QTest::newRow("warning") << "Line 7:warning 2+3*4" << QStringList{"+7", "@/inc.asm"};
+    QTest::newRow("typed text that looks like a report")
+        << "Line 3:error Unknown opcode" << QStringList{};
+}
+
+void EditorTest::doubleClickPlaces() {
+    QFETCH(QString, line);
+    QFETCH(QStringList, recorded);
+    writeFile(path("inc.asm"),
+              " OPT EXTENDED\n INCLUDE defs.inc\nM MACRO\n LDA #\\1\n ENDM\n M NONE\n FDB 2+3*4\n");
+    writeFile(path("defs.inc"), " NOP\n LDB BAD\n");
+    const QString editor = standIn("gvim");
+    qputenv("VISUAL", editor.toLocal8Bit());
+    FakeDialogs dialogs;
+    MainWindow w(dialogs);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QDir::setCurrent(dir_.path());
+    w.chooseSource("inc.asm");
+    w.Button2Click();
+    auto* memo = w.findChild<QPlainTextEdit*>("Memo1");
+    memo->appendPlainText("Line 3:error Unknown opcode");  // as a user types it
+    QTextBlock block = memo->document()->firstBlock();
+    while (block.isValid() && !block.text().startsWith(line)) block = block.next();
+    QVERIFY2(block.isValid(), qPrintable(memo->toPlainText()));
+    QTest::mouseDClick(memo->viewport(), Qt::LeftButton, {},
+                       memo->cursorRect(QTextCursor(block)).center() + QPoint(2, 0));
+    QVERIFY(dialogs.boxes.isEmpty());
+    if (recorded.isEmpty()) {
+        QTest::qWait(500);
+        QVERIFY(!QFile::exists(editor + ".args"));
+        return;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(editor + ".args"), 5000);
+    recorded.replaceInStrings("@", dir_.path());
+    QCOMPARE(QString::fromLocal8Bit(readFile(editor + ".args")).split('\n', Qt::SkipEmptyParts),
+             recorded);
 }
 
 QTEST_MAIN(EditorTest)

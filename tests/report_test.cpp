@@ -1,0 +1,262 @@
+// Reports as records: every error code and warning kind gives one record
+// with its origin, the columns of the fault and the message, and the
+// message area's line rendered from it is the one it always was.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "asm_fixture.h"
+#include "harness.h"
+#include "source/files.h"
+
+namespace orvex::test {
+namespace {
+
+using Files = std::map<std::string, std::string>;
+
+enum Which { kDefault, kExtended };
+
+struct RecordCase {
+    const char* what;
+    Which dialect;
+    std::string source;
+    Files files;
+    Severity severity;
+    unsigned code;  // ErrorCode or WarningKind
+    // origin
+    const char* file;  // "" for the main source
+    uint32_t line;
+    const char* macro;  // "" outside an expansion
+    int bodyLine;       // -1: not known beforehand; then the body line's text is checked
+    // the fault
+    const char* spanText;  // the columns' text; "" for a report without its line
+    int column;            // from 1; 0 for a report without its line
+    const char* message;
+    const char* shown;  // the message area's line; "" when not shown there
+};
+
+Result run(const RecordCase& c) {
+    MemoryFiles memory;
+    memory.files = c.files;
+    Switches sw{true, true,
+                c.dialect == kDefault ? Dialect::standard() : Dialect::extendedSyntax()};
+    sw.files = &memory;
+    return assembleText(c.source, sw);
+}
+
+// Line `n` (from 1) of a text.
+std::string lineOf(const std::string& text, uint32_t n) {
+    std::size_t start = 0;
+    for (uint32_t i = 1; i < n; ++i) start = text.find('\n', start) + 1;
+    return text.substr(start, text.find('\n', start) - start);
+}
+
+// Forty files, each including the next: the nesting limit stops the chain.
+Files includeChain() {
+    Files chain;
+    for (int n = 1; n <= 40; ++n)
+        chain["f" + std::to_string(n) + ".inc"] =
+            " FCB " + std::to_string(n) + "\n INCLUDE f" + std::to_string(n + 1) + ".inc";
+    return chain;
+}
+
+constexpr Severity E = Severity::kError;
+constexpr Severity W = Severity::kWarning;
+
+TEST(Reports, EachCodeItsOriginSpanMessageAndLine) {
+    // clang-format off
+    const RecordCase cases[] = {
+        // " LDA #1;x": the operand runs from column 6 to the end
+        {"syntax", kDefault, " LDA #1;x", {}, E, kErrSyntax,
+            "", 1, "", 0, "#1;x", 6, "Syntax", "Line 1:error Syntax"},
+        {"redefined label: the label", kDefault, "X NOP\nX NOP", {}, E, kErrRedefined,
+            "", 2, "", 0, "X", 1, "Redefined label", "Line 2:error Redefined label"},
+        {"no label: the mnemonic", kDefault, " EQU 5", {}, E, kErrNoLabel,
+            "", 1, "", 0, "EQU", 2, "No label for EQU or SET", "Line 1:error No label for EQU or SET"},
+        {"undefined: the name inside the expression", kDefault, " LDA #1+NONE*2", {}, E, kErrUndefined,
+            "", 1, "", 0, "NONE", 9, "Undefined label", "Line 1:error Undefined label"},
+        {"range: the operand", kDefault, " LDA #300", {}, E, kErrRange,
+            "", 1, "", 0, "#300", 6, "Value out of range", "Line 1:error Value out of range"},
+        {"forward ORG", kDefault, " ORG LATER\nLATER NOP", {}, E, kErrForward,
+            "", 1, "", 0, "LATER", 6, "Forward reference label", "Line 1:error Forward reference label"},
+        {"unknown opcode: the mnemonic", kDefault, "X FOO 1", {}, E, kErrUnknownOpcode,
+            "", 1, "", 0, "FOO", 3, "Unknown opcode", "Line 1:error Unknown opcode"},
+        {"register size", kDefault, " TFR A,X", {}, E, kErrRegSize,
+            "", 1, "", 0, "A,X", 6, "Register size mismatch", "Line 1:error Register size mismatch"},
+        // a tab before the operand: columns count bytes
+        {"tabs", kDefault, "\tLDB\t#$1FF", {}, E, kErrRange,
+            "", 1, "", 0, "#$1FF", 6, "Value out of range", "Line 1:error Value out of range"},
+        {"include: the file name", kExtended, " INCLUDE x.inc", {}, E, kErrInclude,
+            "", 1, "", 0, "x.inc", 10, "Cannot include file: x.inc: no such file",
+            "Line 1:error Cannot include file: x.inc: no such file"},
+        {"include cycle: in the included file", kExtended, " INCLUDE a.inc", {{"a.inc", " INCLUDE a.inc"}},
+            E, kErrIncludeCycle, "a.inc", 1, "", 0, "a.inc", 10, "File includes itself: a.inc",
+            "Line 1 of a.inc:error File includes itself: a.inc"},
+        {"include depth", kExtended, " INCLUDE f1.inc", includeChain(), E, kErrIncludeDepth,
+            "f32.inc", 2, "", 0, "f33.inc", 10, "Includes nested too deep: f33.inc",
+            "Line 2 of f32.inc:error Includes nested too deep: f33.inc"},
+        {"error in an included file", kExtended, " INCLUDE d.inc", {{"d.inc", " NOP\n LDB BAD"}},
+            E, kErrUndefined, "d.inc", 2, "", 0, "BAD", 6, "Undefined label",
+            "Line 2 of d.inc:error Undefined label"},
+        {"condition on a forward name", kExtended, " IF LATER\n ENDIF\nLATER EQU 1", {}, E,
+            kErrConditionForward, "", 1, "", 0, "LATER", 5, "Condition uses a forward reference",
+            "Line 1:error Condition uses a forward reference"},
+        {"ELSE without IF", kExtended, " NOP\n ELSE", {}, E, kErrElse,
+            "", 2, "", 0, "ELSE", 2, "ELSE without IF", "Line 2:error ELSE without IF"},
+        {"ENDIF without IF", kExtended, " ENDIF", {}, E, kErrEndif,
+            "", 1, "", 0, "ENDIF", 2, "ENDIF without IF", "Line 1:error ENDIF without IF"},
+        // found at the end of the file: about the IF line, whose text is gone
+        {"IF left open", kExtended, " NOP\n IF 1\n NOP", {}, E, kErrIfOpen,
+            "", 2, "", 0, "", 0, "IF without ENDIF", "Line 2:error IF without ENDIF"},
+        {"MACRO left open", kExtended, "M MACRO\n NOP", {}, E, kErrMacroOpen,
+            "", 1, "", 0, "", 0, "MACRO without ENDM", "Line 1:error MACRO without ENDM"},
+        {"ENDM without MACRO", kExtended, " ENDM", {}, E, kErrEndm,
+            "", 1, "", 0, "ENDM", 2, "ENDM without MACRO", "Line 1:error ENDM without MACRO"},
+        {"error in an expansion: the argument in the body line", kExtended,
+            "M MACRO\n LDA #\\1\n ENDM\n M NONE", {}, E, kErrUndefined,
+            "", 4, "M", 2, "NONE", 7, "Undefined label", "Line 4, in macro M line 2:error Undefined label"},
+        {"macros nested too deep: the call", kExtended, "R MACRO\n FCB 1\n R\n ENDM\n R\n FCB 2", {},
+            E, kErrMacroDepth, "", 5, "R", 3, "R", 2, "Macros nested too deep",
+            "Line 5, in macro R line 3:error Macros nested too deep"},
+        {"macro name as a label", kExtended, "M MACRO\n ENDM\nM NOP", {}, E, kErrMacroLabel,
+            "", 3, "", 0, "M", 1, "Name is both a macro and a label",
+            "Line 3:error Name is both a macro and a label"},
+        {"a mnemonic as a macro's name", kExtended, "LDA MACRO\n ENDM", {}, E, kErrMacroName,
+            "", 1, "", 0, "LDA", 1, "Bad macro name", "Line 1:error Bad macro name"},
+        {"a macro without a name: the mnemonic", kExtended, " MACRO\n ENDM", {}, E, kErrMacroName,
+            "", 1, "", 0, "MACRO", 2, "Bad macro name", "Line 1:error Bad macro name"},
+        // which of the two calls runs out is the engine's business; its text is checked
+        {"expansions too long: the call", kExtended, "T MACRO\n FCB 1\n T\n T\n ENDM\n T\n FCB 2", {},
+            E, kErrMacroLines, "", 6, "T", -1, "T", 2, "Macro expansions too long", ""},
+        // warnings: in the records, never in the message area
+        {"folded names: the second name", kDefault, "ABCDEFGHX EQU 1\nABCDEFGHY EQU 2", {}, W,
+            unsigned(WarningKind::kFoldedName), "", 2, "", 0, "ABCDEFGHY", 1,
+            "ABCDEFGHY and ABCDEFGHX are one symbol ABCDEFGH: names are significant to 8 characters", ""},
+        {"glued text: the whole operand", kDefault, "I EQU 10H", {}, W,
+            unsigned(WarningKind::kGluedText), "", 1, "", 0, "10H", 7,
+            "10H is read as 10; the rest is comment", ""},
+        {"order of evaluation: the expression", kDefault, " FDB 2+3*4,1", {}, W,
+            unsigned(WarningKind::kEvaluationOrder), "", 1, "", 0, "2+3*4", 6,
+            "2+3*4 depends on the order of evaluation: left to right gives $0014, operator "
+            "precedence $000E; left to right is in force", ""},
+        {"register-like name: the name", kDefault, " JMP D64IRQ", {}, W,
+            unsigned(WarningKind::kRegisterName), "", 1, "", 0, "D64IRQ", 6,
+            "D64IRQ is read as the register D, not as a name", ""},
+    };
+    // clang-format on
+    for (const RecordCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Result r = run(c);
+        const Report* found = nullptr;
+        for (const Report& rep : r.reports)
+            if (rep.severity == c.severity && rep.code == c.code) {
+                found = &rep;
+                break;
+            }
+        ASSERT_NE(found, nullptr);
+        const Report& rep = *found;
+        EXPECT_EQ(rep.file, c.file);
+        EXPECT_EQ(rep.origin.line, c.line);
+        EXPECT_EQ(rep.macro, c.macro);
+        EXPECT_EQ(rep.origin.macro >= 0, *c.macro != '\0');
+        if (c.bodyLine >= 0) {
+            EXPECT_EQ(rep.origin.bodyLine, uint32_t(c.bodyLine));
+        } else {
+            EXPECT_EQ(lineOf(c.source, rep.origin.bodyLine), rep.source);
+        }
+        EXPECT_EQ(rep.message, c.message);
+        ASSERT_LE(rep.first, rep.last);
+        ASSERT_LE(rep.last, rep.source.size());
+        EXPECT_EQ(rep.source.substr(rep.first, rep.last - rep.first), c.spanText);
+        if (c.column == 0) {
+            EXPECT_EQ(rep.source, "");
+        } else {
+            EXPECT_EQ(rep.first + 1, c.column);
+        }
+        if (*c.shown != '\0') {
+            // the report's own line in the message area and in the listing
+            const std::vector<std::string> errors = r.errors();
+            EXPECT_NE(std::find(errors.begin(), errors.end(), c.shown), errors.end());
+            const std::vector<std::string> listing = r.listingLines();
+            EXPECT_NE(std::find(listing.begin(), listing.end(), c.shown), listing.end());
+        }
+        if (c.severity == Severity::kWarning) {
+            for (const std::string& m : r.messages) EXPECT_EQ(m.find("warning"), std::string::npos);
+        }
+    }
+}
+
+// Whatever the run, the records and the message area agree: one record per
+// counted error, in the order of the message area's reports, each handed to
+// the host as it was made, each span inside its line.
+TEST(Reports, AgreeWithTheMessageAreaAndTheHost) {
+    const char* const sources[] = {
+        " LDA #300\nX NOP\nX FOO\n LDA NONE\n FDB 2+3*4",
+        "M MACRO\n LDA #\\1\n ENDM\n M NONE\n M 1\n M $1FF\n IF 1",
+        " INCLUDE a.inc\n ELSE\n ENDIF\n ENDM\nABCDEFGHIJKLMNOPQRSTUVWXYZ0123456 EQU 1",
+        "\t\tLDA\t\t#NONE\t; comment\nLABEL:\tLDB ,Q\n FCC /A B C/ X\n",
+    };
+    for (const char* source : sources) {
+        for (Dialect d : {Dialect::standard(), Dialect::extendedSyntax()}) {
+            SCOPED_TRACE(source);
+            MemoryFiles none;
+            Switches sw{true, true, d};
+            sw.files = &none;
+            const Result r = assembleText(source, sw);
+            std::vector<std::string> fromRecords;
+            int errors = 0;
+            for (const Report& rep : r.reports) {
+                EXPECT_LE(rep.first, rep.last);
+                EXPECT_LE(rep.last, rep.source.size());
+                if (rep.severity != Severity::kError) continue;
+                ++errors;
+                fromRecords.push_back(rep.message);
+            }
+            EXPECT_EQ(errors, r.errcnt);
+            std::vector<std::string> fromMessages;
+            for (const std::string& m : r.errors())
+                fromMessages.push_back(m.substr(m.find(":error ") + 7));
+            EXPECT_EQ(fromRecords, fromMessages);
+            ASSERT_EQ(r.reported.size(), r.reports.size());
+            for (std::size_t i = 0; i < r.reports.size(); ++i) {
+                EXPECT_EQ(r.reported[i].message, r.reports[i].message);
+                EXPECT_EQ(r.reported[i].order, r.reports[i].order);
+            }
+        }
+    }
+}
+
+// Tools tell reports apart by their code's name: every error code and
+// warning kind has one of its own.
+TEST(Reports, EachCodeHasANameOfItsOwn) {
+    std::vector<std::string_view> seen;
+    auto take = [&](Severity severity, unsigned code) {
+        Report r;
+        r.severity = severity;
+        r.code = code;
+        const std::string_view name = reportCodeName(r);
+        EXPECT_FALSE(name.empty()) << code;
+        EXPECT_NE(name, "error") << code;
+        EXPECT_NE(name, "warning") << code;
+        EXPECT_EQ(std::find(seen.begin(), seen.end(), name), seen.end()) << name;
+        seen.push_back(name);
+    };
+    for (unsigned code = 0; code < kErrorCodes; ++code) take(Severity::kError, code);
+    for (WarningKind k : {WarningKind::kFoldedName, WarningKind::kGluedText,
+                          WarningKind::kEvaluationOrder, WarningKind::kRegisterName})
+        take(Severity::kWarning, unsigned(k));
+}
+
+// A source without faults makes no records.
+TEST(Reports, NoneForACleanSource) {
+    const Result r = assembleText(" ORG $1000\nSTART LDA #1\n STA $20\n BRA START\n END");
+    EXPECT_EQ(r.errcnt, 0);
+    EXPECT_TRUE(r.reports.empty());
+    EXPECT_TRUE(r.reported.empty());
+}
+
+}  // namespace
+}  // namespace orvex::test
