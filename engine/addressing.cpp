@@ -157,6 +157,11 @@ int Engine::getmode() {
     return kNoMode;
 }
 
+// Always inlined into memop, its one caller, on the path of every memory
+// operand; GCC cannot promise it where the declaration asks, and would say
+// so on every build.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wattributes"
 int Engine::index() {
     int start = pos;
     char c = at();
@@ -227,6 +232,7 @@ int Engine::index() {
     pos = start;
     return kNoMode;
 }
+#pragma GCC diagnostic pop
 
 // ,W or ,W++ once W has been read: the 6309 has no ,W+ (nor ,-W).
 int Engine::wMode() {

@@ -230,7 +230,7 @@ class Engine {
         return c == '\0' || c == ' ' || c == '\t' || (c == ';' && dialect.semicolonComments);
     }
     void memop(const AdjustTable& adj, bool lea);
-    int index();
+    [[gnu::always_inline]] int index();  // one caller, on the path of every memory operand
     int getmode();
     int getreg(const char* const* names);
     void bldaddr(int mode, const AdjustTable& adj);
