@@ -16,6 +16,8 @@
 #include "engine/engine.h"
 #include "output/formats.h"
 #include "output/objectfile.h"
+#include "output/symbolfile.h"
+#include "platform/replacefile.h"
 #include "platform/samefile.h"
 #include "platform/textfile.h"
 #include "source/files.h"
@@ -28,11 +30,18 @@ constexpr const char* kVersion = "orvex-asm 1.42";
 
 constexpr const char* kUsage =
     "usage: orvex-asm [options] SOURCE...\n"
+    "       orvex-asm --join [options] SOURCE...\n"
     "Assembles each 6809 SOURCE into a listing (.lst) and an object file (Motorola\n"
     "S-records, .s19, unless -f says otherwise) written beside it.\n"
     "\n"
-    "  -l FILE        listing file name (one SOURCE only)\n"
-    "  -o FILE        object file name (one SOURCE only)\n"
+    "  --join         assemble the SOURCEs as one program, in the order given (one\n"
+    "                 location counter, symbol table, listing and object file, named\n"
+    "                 after the last SOURCE); each keeps its name in diagnostics\n"
+    "  -l FILE        listing file name (one SOURCE, or the SOURCEs of --join)\n"
+    "  -o FILE        object file name (one SOURCE, or the SOURCEs of --join)\n"
+    "  --symbols FILE write every label, EQU and -D name as a source of\n"
+    "                 NAME EQU $VVVV lines, sorted by name (SET names and local\n"
+    "                 labels left out), for a later --join run to read first\n"
     "  -f, --format=FORMAT\n"
     "                 object file format:\n"
     "                   srec  Motorola S-records, .s19 (the default)\n"
@@ -51,6 +60,9 @@ constexpr const char* kUsage =
     "                 line in the source does the same from that line on)\n"
     "  --precedence   the extended syntax with operators by precedence, not left to\n"
     "                 right (OPT PRECEDENCE in the source)\n"
+    "  --keep-zero-offset\n"
+    "                 a written zero offset keeps the 5-bit form: 0,X is A6 00, not\n"
+    "                 ,X (A6 84) (OPT KEEPZERO in the source)\n"
     "  --6309         the Hitachi 6309's registers, instructions and indexed modes,\n"
     "                 and FQB, with either syntax (OPT 6309 in the source)\n"
     "  -w             print no warnings\n"
@@ -61,8 +73,8 @@ constexpr const char* kUsage =
     "                 (repeatable, searched in order)\n"
     "  -D NAME[=VAL]  define NAME (value VAL, else 1) before the first line, for\n"
     "                 IFDEF and IF\n"
-    "  -M, --depend FILE  write a make rule: the object and listing depend on the\n"
-    "                 source and every file it included\n"
+    "  -M, --depend FILE  write a make rule: the object, listing and symbols file\n"
+    "                 depend on the sources and every file they included\n"
     "  -h, --help     show this help\n"
     "  --version      show the version\n"
     "\n"
@@ -71,16 +83,24 @@ constexpr const char* kUsage =
     "(SOURCE:LINE:COLUMN: warning: ...) point at lines that assemble but may not\n"
     "mean what they say; they change neither the outputs nor the exit status.\n"
     "\n"
+    "A ROM built in stages: each stage writes its symbols, the next reads them first:\n"
+    "  orvex-asm -x --no-object --no-listing --symbols s1.asm defs.asm\n"
+    "  orvex-asm -x --join --symbols s2.asm -D VER=20 s1.asm basic.asm\n"
+    "  orvex-asm -x --join -f bin -o ext.rom s2.asm ext.asm\n"
+    "\n"
     "Exit status: 0 no errors, 1 errors in a source, 2 usage error or abandoned run.\n";
 
 struct Options {
     std::string listing, object, errorList;
     bool noListing = false, noObject = false, quiet = false;
-    bool extended = false, precedence = false, noWarnings = false, cpu6309 = false;
+    bool extended = false, precedence = false, keepZero = false, noWarnings = false;
+    bool cpu6309 = false;
     bool json = false;  // --diagnostics-format=json
     std::vector<std::string> includeDirs;
     std::vector<Predefined> defines;
     std::string depend;
+    bool join = false;
+    std::string symbols;
     ObjectFormat format = ObjectFormat::Srec;
     uint8_t fill = 0xFF;
     bool fillGiven = false;
@@ -299,6 +319,8 @@ Options parse(int argc, char** argv) {
             opt.extended = true;
         } else if (a == "--precedence") {
             opt.extended = opt.precedence = true;
+        } else if (a == "--keep-zero-offset") {
+            opt.keepZero = true;
         } else if (a == "--6309") {
             opt.cpu6309 = true;
         } else if (a == "--diagnostics-format" || a.rfind("--diagnostics-format=", 0) == 0) {
@@ -314,6 +336,13 @@ Options parse(int argc, char** argv) {
             opt.includeDirs.push_back(a.size() > 2 ? a.substr(2) : value("-I"));
         } else if (a == "-D" || (a.rfind("-D", 0) == 0 && a.size() > 2)) {
             opt.defines.push_back(definition(a.size() > 2 ? a.substr(2) : value("-D")));
+        } else if (a == "--join") {
+            opt.join = true;
+        } else if (a == "--symbols") {
+            opt.symbols = value("--symbols");
+        } else if (a.rfind("--symbols=", 0) == 0) {
+            opt.symbols = a.substr(10);
+            if (opt.symbols.empty()) usageError("--symbols needs a file name");
         } else if (a == "-M" || a == "--depend") {
             opt.depend = value(a.c_str());
         } else if (a.rfind("--depend=", 0) == 0) {
@@ -326,8 +355,10 @@ Options parse(int argc, char** argv) {
     if (opt.sources.empty()) usageError("no source file given");
     if (opt.fillGiven && opt.format != ObjectFormat::Binary)
         usageError("--fill applies to -f bin only");
-    if (opt.sources.size() > 1 && (!opt.listing.empty() || !opt.object.empty()))
-        usageError("-l and -o take one source only");
+    if (opt.sources.size() > 1 && !opt.join && (!opt.listing.empty() || !opt.object.empty()))
+        usageError("-l and -o take one source only (or the sources of --join)");
+    if (opt.sources.size() > 1 && !opt.join && !opt.symbols.empty())
+        usageError("--symbols takes one source only (or the sources of --join)");
     for (const std::string& src : opt.sources)
         if (!opt.errorList.empty() && sameFile(src, opt.errorList))
             usageError("the error list would replace the source " + src);
@@ -374,28 +405,59 @@ std::string makeName(const std::string& name) {
     return out;
 }
 
-Outcome assembleOne(const Options& opt, const std::string& src, CliHost& host,
-                    std::string* depend) {
+// The symbols file of a run: its text, written whole once complete.
+void writeSymbols(const Options& opt, const std::vector<std::string>& srcs, const Engine& engine) {
+    std::string header = std::string("symbols written by ") + kVersion + " from";
+    for (const std::string& src : srcs) header += " " + src;
+    std::string text;
+    TextWriter out;
+    out.openMemory(&text);
+    writeSymbolFile(engine.symbols, header, out);
+    out.close();
+    replaceFile(opt.symbols, text);
+}
+
+// Assembles one program: a source, or with --join all the sources as one,
+// its outputs named after the last.
+Outcome assembleProgram(const Options& opt, const std::vector<std::string>& srcs, CliHost& host,
+                        std::string* depend) {
+    const std::string& src = srcs.front();
+    const std::string& name = srcs.back();
     const bool lstOn = !opt.noListing, objOn = !opt.noObject;
-    const std::string lstname = opt.listing.empty() ? changeExt(src, ".lst") : opt.listing;
+    const std::string lstname = opt.listing.empty() ? changeExt(name, ".lst") : opt.listing;
     const std::string objname =
-        opt.object.empty() ? changeExt(src, objectExtension(opt.format)) : opt.object;
+        opt.object.empty() ? changeExt(name, objectExtension(opt.format)) : opt.object;
 
     TextReader srcfile;
     TextWriter lstfile;
     ObjectFile objfile(opt.format, opt.fill);
     Engine engine(host);
     if (opt.extended) engine.startDialect = Dialect::extendedSyntax(opt.precedence);
+    engine.startDialect.keepZeroOffset = opt.keepZero;
     engine.startDialect.cpu6309 = opt.cpu6309;
     DiskFiles files;
     files.searchDirs = opt.includeDirs;
     engine.files = &files;
     engine.srcname = src;
+    engine.joined.assign(srcs.begin() + 1, srcs.end());
     engine.predefined = opt.defines;
     host.attach(&engine, &src);
     bool lstMade = false, objMade = false;
     try {
-        checkDistinctFiles(src, lstname, lstOn, objname, objOn);
+        for (const std::string& each : srcs) {
+            checkDistinctFiles(each, lstname, lstOn, objname, objOn);
+            if (!opt.symbols.empty() && sameFile(each, opt.symbols))
+                throw IoError(opt.symbols, "the symbols file would replace the source file");
+        }
+        if (!opt.symbols.empty() && ((lstOn && sameFile(opt.symbols, lstname)) ||
+                                     (objOn && sameFile(opt.symbols, objname))))
+            throw IoError(opt.symbols, "the symbols file is also the listing or the object file");
+        // Every joined source must be there before any output is made.
+        for (std::size_t i = 1; i < srcs.size(); ++i) {
+            TextReader probe;
+            probe.open(srcs[i]);
+            probe.close();
+        }
         srcfile.open(src);
         if (lstOn) {
             lstfile.open(lstname);
@@ -416,6 +478,7 @@ Outcome assembleOne(const Options& opt, const std::string& src, CliHost& host,
         objfile.setStart(engine.hasStart ? std::optional<uint16_t>(engine.startaddr)
                                          : std::nullopt);
         objfile.close();
+        if (!opt.symbols.empty()) writeSymbols(opt, srcs, engine);
     } catch (const std::exception& e) {
         // No half-written S-record file may be taken for a good one.
         try {
@@ -436,34 +499,37 @@ Outcome assembleOne(const Options& opt, const std::string& src, CliHost& host,
                             "zero divisor; assembly abandoned", &engine.where());
         else if (const auto* io = dynamic_cast<const IoError*>(&e))
             host.printFatal(
-                "orvex-asm: " + io->file() + ": " + io->reason() + "; assembly of " + src +
+                "orvex-asm: " + io->file() + ": " + io->reason() + "; assembly of " + name +
                     " abandoned",
-                io->file() + ": " + io->reason() + "; assembly of " + src + " abandoned", nullptr);
+                io->file() + ": " + io->reason() + "; assembly of " + name + " abandoned", nullptr);
         else
-            host.printFatal("orvex-asm: " + src + ": " + e.what() + "; assembly abandoned",
-                            src + ": " + e.what() + "; assembly abandoned", nullptr);
+            host.printFatal("orvex-asm: " + name + ": " + e.what() + "; assembly abandoned",
+                            name + ": " + e.what() + "; assembly abandoned", nullptr);
         return kAbandoned;
     }
 
     host.printDiagnostics();
     if (depend) {
-        // One rule a source: its outputs depend on it and on every file it
-        // included; an empty rule for each include keeps make quiet when
-        // one is deleted.
+        // One rule a program: its outputs depend on its sources and on every
+        // file they included; an empty rule for each include keeps make
+        // quiet when one is deleted.
         std::string targets;
         if (lstOn) targets += makeName(lstname);
         if (objOn) targets += (targets.empty() ? "" : " ") + makeName(objname);
+        if (!opt.symbols.empty()) targets += (targets.empty() ? "" : " ") + makeName(opt.symbols);
         if (!targets.empty()) {
+            const std::vector<std::string>& read = engine.source.files();
             std::string rule = targets + ":";
-            for (const std::string& f : engine.source.files()) rule += " " + makeName(f);
+            for (const std::string& f : read) rule += " " + makeName(f);
             rule += "\n";
-            for (std::size_t i = 1; i < engine.source.files().size(); ++i)
-                rule += "\n" + makeName(engine.source.files()[i]) + ":\n";
+            for (const std::string& f : read)
+                if (std::find(srcs.begin(), srcs.end(), f) == srcs.end())
+                    rule += "\n" + makeName(f) + ":\n";
             depend->append(rule);
         }
     }
     if (engine.errcnt != 0 && !opt.json)
-        std::fprintf(stderr, "%s: Total errors=%d\n", src.c_str(), engine.errcnt);
+        std::fprintf(stderr, "%s: Total errors=%d\n", name.c_str(), engine.errcnt);
     // A 6309 mnemonic in a run without the switch: said once, at its first line.
     if (!engine.met6309.empty())
         host.printNote(engine.met6309At,
@@ -471,10 +537,11 @@ Outcome assembleOne(const Options& opt, const std::string& src, CliHost& host,
                            engine.met6309,
                        kErrUnknownOpcode);
     if (!opt.quiet) {
-        std::printf("%s: %d error%s", src.c_str(), engine.errcnt, engine.errcnt == 1 ? "" : "s");
+        std::printf("%s: %d error%s", name.c_str(), engine.errcnt, engine.errcnt == 1 ? "" : "s");
         if (lstOn) std::printf(", listing %s", lstname.c_str());
         if (objOn) std::printf(", object %s", objname.c_str());
         if (objOn && opt.format == ObjectFormat::Binary) printImageSize(*objfile.image());
+        if (!opt.symbols.empty()) std::printf(", symbols %s", opt.symbols.c_str());
         std::printf("\n");
     }
     return engine.errcnt ? kErrors : kClean;
@@ -487,9 +554,14 @@ int main(int argc, char** argv) {
     std::string errorList, rules;
     CliHost host(opt, errorList);
     int status = kClean;
-    for (const std::string& src : opt.sources) {
-        Outcome o = assembleOne(opt, src, host, opt.depend.empty() ? nullptr : &rules);
-        if (o > status) status = o;
+    std::string* depend = opt.depend.empty() ? nullptr : &rules;
+    if (opt.join) {
+        status = assembleProgram(opt, opt.sources, host, depend);
+    } else {
+        for (const std::string& src : opt.sources) {
+            Outcome o = assembleProgram(opt, {src}, host, depend);
+            if (o > status) status = o;
+        }
     }
     if (!opt.depend.empty() && status != kAbandoned) {
         try {

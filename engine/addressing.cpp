@@ -256,7 +256,11 @@ void Engine::bldaddr(int mode, const AdjustTable& adj) {
         append(uint8_t(val >> 8));
         append(uint8_t(val));
     };
-    auto shortPostbyte = [&] { append(val == 0 ? uint8_t(0x84 + R) : uint8_t((val & 0x1F) + R)); };
+    // A zero offset is the no-offset form ,R unless the dialect keeps the
+    // written offset (`keep`): then 0,X is the 5-bit form with offset 0.
+    auto shortPostbyte = [&](bool keep) {
+        append(val == 0 && !keep ? uint8_t(0x84 + R) : uint8_t((val & 0x1F) + R));
+    };
 
     switch (mode) {
     case kLongAddr:
@@ -304,7 +308,7 @@ void Engine::bldaddr(int mode, const AdjustTable& adj) {
             if (!fits8(val)) error(kErrRange);
             append(uint8_t(val));
         } else if (fits5(val) && !forward() && I == 0 && !dialect.indexedForms) {
-            shortPostbyte();
+            shortPostbyte(false);
         } else {
             // The default dialect drops the high byte, unlike with PCR; the
             // extended syntax's "<" asks for the 8-bit offset and checks it.
@@ -339,7 +343,7 @@ void Engine::bldaddr(int mode, const AdjustTable& adj) {
             val = offset;
         } else if (fits8(val) && !forward()) {
             if (fits5(val) && I == 0) {
-                shortPostbyte();
+                shortPostbyte(dialect.keepZeroOffset);
             } else {
                 append(uint8_t(0x88 + R + I));
                 append(uint8_t(val));

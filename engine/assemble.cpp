@@ -54,7 +54,7 @@ void Engine::runPass() {
     setDialect(startDialect);
     scope_ = 0;
     defining_ = false;
-    source.start(srcfile, srcname, files);
+    source.start(srcfile, srcname, files, joined);
     for (;;) {
         Source::Next next = source.next(linebuf);
         if (next == Source::kLine) {

@@ -32,11 +32,15 @@ struct Dialect {
     // registers E F W V, its instructions and indexed modes, and FQB.  It
     // combines with either syntax and is no part of the extended preset.
     bool cpu6309 = false;
+    // Not in the extended syntax's preset, and no part of the reading of a
+    // line: a choice of encoding, asked for on its own in either syntax.
+    bool keepZeroOffset = false;  // 0,X written out keeps the 5-bit form (A6 00), not ,X (A6 84)
 
     // Names are significant to this many characters.
     int nameLength() const { return longNames ? 32 : 8; }
 
-    // True once any extension is on (the window then shows warnings too).
+    // True once any extension of the syntax is on (the window then shows
+    // warnings too).  Kept zero offsets alone leave the default reading.
     bool extended() const {
         return semicolonComments || closingQuote || signedBytes || dataDirectives || longNames ||
                mnemonics6800 || operators || precedence || registerLikeNames || radixSuffixes ||
@@ -48,6 +52,14 @@ struct Dialect {
     bool anyFeature() const { return extended() || cpu6309; }
 
     static Dialect standard() { return Dialect{}; }
+    // This dialect with the extended syntax's preset switched on; the
+    // features outside the preset (and the 6309) stay as they are.
+    Dialect withExtendedSyntax(bool withPrecedence) const {
+        Dialect d = extendedSyntax(withPrecedence);
+        d.keepZeroOffset = keepZeroOffset;
+        d.cpu6309 = cpu6309;
+        return d;
+    }
     static Dialect extendedSyntax(bool withPrecedence = false) {
         Dialect d;
         d.semicolonComments = d.closingQuote = d.signedBytes = d.dataDirectives = true;

@@ -86,6 +86,9 @@ class Engine {
     // every INCLUDE fails), and the main source's name to look them up from.
     FileSource* files = nullptr;
     std::string srcname;
+    // Sources that follow srcfile as one program (orvex-asm --join), opened
+    // through `files`; each keeps its own name in reports and the listing.
+    std::vector<std::string> joined;
     std::vector<Predefined> predefined;
     TextWriter* lstfile = nullptr;  // used only while the listing switch is on
     TextWriter* objfile = nullptr;  // used only while the object switch is on

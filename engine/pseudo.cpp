@@ -77,6 +77,7 @@ void Engine::pseudo() {
         }
         symbols[curlabel].val = val;
         symbols[curlabel].line = forward() ? kForwardMark : lineno;
+        if (pstype == kSet) symbols[curlabel].variable = true;
         break;
 
     case kRmb:
@@ -132,8 +133,9 @@ void Engine::pseudo() {
 }
 
 // OPT EXTENDED and OPT PRECEDENCE switch the extended syntax on from this
-// line on, and OPT 6309 the 6309's instructions; each keeps the other
-// switch as it was.  Any other option is accepted and ignored.
+// line on, OPT KEEPZERO the written zero offset and OPT 6309 the 6309's
+// instructions (each as its command-line switch does, keeping the others
+// as they are); any other option is accepted and ignored.
 void Engine::option() {
     char word[12];
     int n = 0;
@@ -144,22 +146,19 @@ void Engine::option() {
     }
     word[n] = '\0';
     if (endsOperand(linebuf[pos + n]) || linebuf[pos + n] == ',') {
-        Dialect d;
-        if (namecmp("EXTENDED", word)) {
-            d = Dialect::extendedSyntax(dialect.precedence);
-        } else if (namecmp("PRECEDENCE", word)) {
-            d = Dialect::extendedSyntax(true);
-        } else if (namecmp("6309", word)) {
-            d = dialect;
+        Dialect d = dialect;
+        if (namecmp("EXTENDED", word))
+            d = dialect.withExtendedSyntax(dialect.precedence);
+        else if (namecmp("PRECEDENCE", word))
+            d = dialect.withExtendedSyntax(true);
+        else if (namecmp("KEEPZERO", word))
+            d.keepZeroOffset = true;
+        else if (namecmp("6309", word))
             d.cpu6309 = true;
-            setDialect(d);
+        else
             return;
-        } else {
-            return;
-        }
-        d.cpu6309 = dialect.cpu6309;
         setDialect(d);
-        usedExtended = true;
+        if (dialect.extended()) usedExtended = true;
     }
 }
 

@@ -23,6 +23,7 @@ struct Symbol {
     char name[kNameMax + 1];  // the significant characters and a NUL; empty marks the free slot
     uint16_t val;
     uint8_t attr;
+    bool variable;     // defined by SET: not a fixed value of the program
     uint32_t line;     // definition line, or the forward mark
     uint32_t created;  // the line on which pass 1 first named the symbol
 };

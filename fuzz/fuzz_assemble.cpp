@@ -8,7 +8,16 @@
 // "#FILE name" starts the file `name` (the lines before the first such line
 // are the main source, itself reachable as main.asm), and a line
 // "#DEFINE NAME" or "#DEFINE NAME=VALUE" defines NAME before the first line,
-// as orvex-asm -D does.  Both kinds of line are taken out of the text.
+// as orvex-asm -D does.  A line "#JOIN name" has the file `name` follow the
+// main source as one program (orvex-asm --join), in the order of those
+// lines; "#KEEPZERO" keeps written zero offsets (--keep-zero-offset).  These
+// lines are taken out of the text.
+//
+// Each run also writes its symbols file and reads it back: the file must
+// assemble without a report and write itself again, every value the same.
+// A run that keeps zero offsets is compared with the same run without:
+// the choice of postbyte never changes a line's size, so both place their
+// bytes at the same addresses.
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -21,6 +30,7 @@
 #include "output/formats.h"
 #include "output/memoryimage.h"
 #include "output/srecordreader.h"
+#include "output/symbolfile.h"
 #include "platform/textfile.h"
 #include "source/files.h"
 
@@ -116,14 +126,17 @@ struct Listing {
     std::string_view total;                 // the "Total errors=" line
 };
 
+constexpr const char* kMainName = "main.asm";
+
 // The main source and the files it may include, by name.
 struct Program {
     std::string main;
     std::map<std::string, std::string> files;  // also holds the main source
     std::vector<Predefined> defines;
+    std::vector<std::string> joined;  // sources that follow the main one
+    bool keepZero = false;
+    std::string mainName = kMainName;
 };
-
-constexpr const char* kMainName = "main.asm";
 
 // Checks the listing's form: every source line numbered in order, hex fields
 // of pairs, continuation lines at the addresses that follow.  `extended`
@@ -133,6 +146,8 @@ constexpr const char* kMainName = "main.asm";
 // in a false block) carry the number of the line that called the macro;
 // false-block lines ("-") follow their file's numbering.  Without the
 // extended syntax the numbers run 1, 2, 3 ... over the main source alone.
+// Joined sources follow the main one, each numbered from 1 and each but the
+// last closed by "* end of NAME" once all its lines are listed.
 Listing checkListing(std::string_view listing, const Program& program, bool extended) {
     Listing out;
     struct Frame {
@@ -140,6 +155,10 @@ Listing checkListing(std::string_view listing, const Program& program, bool exte
         bool expanding = false;  // the last line listed was an expansion line
     };
     std::vector<Frame> frames(1);
+    // The source whose lines the bottom frame counts: the main one, then
+    // each joined source in turn.
+    std::string_view bottom = program.main;
+    std::size_t nextJoined = 0;
     std::size_t lineBytes = 0;
     uint16_t lineAddr = 0;
     int continuations = 0;
@@ -194,14 +213,26 @@ Listing checkListing(std::string_view listing, const Program& program, bool exte
                 // shows its value in the address field's place).
                 require(mark != '-' || l.substr(digits + 1, 18) == std::string(18, ' '));
             }
-        } else if (extended && l.substr(0, 15) == "      * end of ") {
-            // An included file has ended: all its lines are listed.
-            auto file = program.files.find(std::string(l.substr(15)));
+        } else if ((extended || !program.joined.empty()) && l.substr(0, 15) == "      * end of ") {
+            std::string name(l.substr(15));
+            auto file = program.files.find(name);
             require(file != program.files.end());
             uint64_t count = sourceLines(file->second);
-            if (count > 0) {
-                require(frames.size() > 1 && frames.back().last == count);
+            const std::string& current =
+                nextJoined == 0 ? program.mainName : program.joined[nextJoined - 1];
+            if (frames.size() == 1 && name == current && nextJoined < program.joined.size()) {
+                // The bottom source has ended, all its lines listed (no file
+                // includes itself, so this is no included file of that
+                // name): the next joined source follows, numbered from 1.
+                require(frames[0].last == sourceLines(bottom));
+                bottom = program.files.at(program.joined[nextJoined++]);
+                frames[0] = Frame{};
+            } else if (count > 0) {
+                // An included file has ended: all its lines are listed.
+                require(extended && frames.size() > 1 && frames.back().last == count);
                 frames.pop_back();
+            } else {
+                require(extended);  // an empty included file lists nothing
             }
             lineBytes = 0;
         } else if (l.substr(0, 6) == "      ") {
@@ -223,8 +254,10 @@ Listing checkListing(std::string_view listing, const Program& program, bool exte
         }
     }
     require(!out.total.empty());
-    // Every line of the main source is listed, and every included file ended.
-    require(frames.size() == 1 && frames[0].last == sourceLines(program.main));
+    // Every line of the last source is listed, every joined one and every
+    // included file ended.
+    require(nextJoined == program.joined.size());
+    require(frames.size() == 1 && frames[0].last == sourceLines(bottom));
     return out;
 }
 
@@ -400,6 +433,61 @@ class SilentHost : public Host {
     bool objectOn() override { return true; }
 };
 
+// What a run placed, for comparing two runs of one program.
+struct Placement {
+    bool abandoned = false;
+    std::vector<uint16_t> addresses;  // of every object byte, in order
+    int32_t errors = 0;
+};
+
+// The symbols file of a run, read back alone in the dialect the run ended
+// in (an OPT line only ever switches features on, so every name it wrote is
+// kept whole): no report, and the file it writes is the same, name for name
+// and value for value.
+void checkSymbolFile(const Engine& written) {
+    std::string text;
+    TextWriter out;
+    out.openMemory(&text);
+    writeSymbolFile(written.symbols, "fuzz", out);
+    out.close();
+
+    SilentHost host;
+    Engine engine(host);
+    engine.checkSizes = true;
+    engine.startDialect = written.dialect;
+    TextReader src;
+    src.openMemory(text);
+    std::string listing, object;
+    TextWriter lst, obj;
+    lst.openMemory(&listing);
+    obj.openMemory(&object);
+    engine.srcfile = &src;
+    engine.lstfile = &lst;
+    engine.objfile = &obj;
+    engine.assemble();
+    lst.close();
+    obj.close();
+    require(engine.errcnt == 0);
+    require(engine.sizeMismatches.empty());
+    // Every plain name that SET did not define is back with its value, and
+    // nothing else is.
+    int kept = 0;
+    for (int slot = 0; slot < written.symbols.size(); ++slot) {
+        const Symbol& s = written.symbols[slot];
+        if (s.variable || !isPlainName(s.name)) continue;
+        ++kept;
+        int back = engine.symbols.find(s.name);
+        require(back >= 0 && engine.symbols[back].val == s.val);
+    }
+    require(engine.symbols.size() == kept);
+    std::string again;
+    TextWriter back;
+    back.openMemory(&again);
+    writeSymbolFile(engine.symbols, "fuzz", back);
+    back.close();
+    require(again == text);
+}
+
 // The records of a run: each span inside its line (none without a line),
 // in line order, one per counted error and one per warning, and each
 // handed to the host.
@@ -428,7 +516,7 @@ bool forwardOrRedefined(const Engine& engine) {
 }
 
 // Assembles the program starting in `start` and checks the outputs.
-void run(const Program& program, const Dialect& start) {
+Placement run(const Program& program, const Dialect& start) {
     SilentHost host;
     Engine engine(host);
     engine.checkSizes = true;
@@ -437,6 +525,7 @@ void run(const Program& program, const Dialect& start) {
     files.files = program.files;
     engine.files = &files;
     engine.srcname = kMainName;
+    engine.joined = program.joined;
     engine.predefined = program.defines;
     TextReader src;
     src.openMemory(program.main);
@@ -447,11 +536,13 @@ void run(const Program& program, const Dialect& start) {
     engine.srcfile = &src;
     engine.lstfile = &lst;
     engine.objfile = &obj;
+    Placement placement;
     try {
         engine.assemble();
     } catch (const ZeroDivisor&) {
         checkReports(engine, host);
-        return;  // a legitimate abandon: no outputs to check
+        placement.abandoned = true;
+        return placement;  // a legitimate abandon: no outputs to check
     }
     lst.close();
     obj.close();
@@ -482,6 +573,22 @@ void run(const Program& program, const Dialect& start) {
         require(w.origin.line == listed.numbers[w.line - 1]);
         previous = w.line;
     }
+    checkSymbolFile(engine);
+    placement.errors = engine.errcnt;
+    for (const Placed& p : placed) placement.addresses.push_back(p.addr);
+    return placement;
+}
+
+// Runs the program in `start`; with #KEEPZERO also with zero offsets kept,
+// which must place every byte where the run without placed it.
+void runBoth(const Program& program, Dialect start) {
+    Placement plain = run(program, start);
+    if (!program.keepZero) return;
+    start.keepZeroOffset = true;
+    Placement kept = run(program, start);
+    if (plain.abandoned || kept.abandoned) return;
+    require(kept.addresses == plain.addresses);
+    require(kept.errors == plain.errors);
 }
 
 // A -D name as orvex-asm takes it: a letter, "_" or "." first, then
@@ -535,6 +642,17 @@ Program split(std::string_view text) {
                 into = key == kMainName ? &program.main : &program.files[key];
                 continue;
             }
+        } else if (content.substr(0, 6) == "#JOIN ") {
+            std::string_view name = content.substr(6);
+            std::size_t stop = 0;
+            while (stop < name.size() && name[stop] > ' ' && name[stop] < 0x7f) ++stop;
+            if (stop > 0 && program.joined.size() < 4) {
+                program.joined.emplace_back(name.substr(0, stop));
+                continue;
+            }
+        } else if (content == "#KEEPZERO") {
+            program.keepZero = true;
+            continue;
         } else if (content.substr(0, 8) == "#DEFINE ") {
             Predefined d;
             if (program.defines.size() < 8 && parseDefine(content.substr(8), d)) {
@@ -545,6 +663,10 @@ Program split(std::string_view text) {
         into->append(whole);
     }
     program.files[kMainName] = program.main;
+    // Only sources that are there are joined: a missing one ends the run
+    // before its first line, as orvex-asm refuses it.
+    std::erase_if(program.joined,
+                  [&](const std::string& name) { return !program.files.count(name); });
     return program;
 }
 
@@ -556,15 +678,16 @@ Dialect with6309(Dialect d) {
 }  // namespace
 
 // Every input is assembled in the default dialect, the extended syntax and
-// the extended syntax with operator precedence; the 6309's instructions
-// with the default dialect (left to right, no operators) and with the
-// extended syntax by precedence.
+// the extended syntax with operator precedence (each also keeping zero
+// offsets when the input asks for it); the 6309's instructions with the
+// default dialect (left to right, no operators) and with the extended
+// syntax by precedence.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     Program program = split(std::string_view(reinterpret_cast<const char*>(data), size));
-    run(program, Dialect::standard());
-    run(program, Dialect::extendedSyntax(false));
-    run(program, Dialect::extendedSyntax(true));
-    run(program, with6309(Dialect::standard()));
-    run(program, with6309(Dialect::extendedSyntax(true)));
+    runBoth(program, Dialect::standard());
+    runBoth(program, Dialect::extendedSyntax(false));
+    runBoth(program, Dialect::extendedSyntax(true));
+    runBoth(program, with6309(Dialect::standard()));
+    runBoth(program, with6309(Dialect::extendedSyntax(true)));
     return 0;
 }

@@ -4,10 +4,13 @@
 
 namespace orvex {
 
-void Source::start(TextReader* main, const std::string& mainName, FileSource* files) {
+void Source::start(TextReader* main, const std::string& mainName, FileSource* files,
+                   const std::vector<std::string>& joined) {
     frames_.clear();
     names_.assign(1, mainName);
     files_ = files;
+    joined_ = joined;
+    nextJoined_ = 0;
     conditions.clear();
     macros.clear();
     expansions_ = includes_ = 0;
@@ -24,7 +27,15 @@ void Source::start(TextReader* main, const std::string& mainName, FileSource* fi
 Source::Next Source::nextOther(char* buf) {
     Frame& f = frames_.back();
     if (f.in) {
-        if (frames_.size() == 1) return kDone;
+        if (frames_.size() == 1) {
+            if (nextJoined_ == joined_.size()) return kDone;
+            // A joined source has ended: like an included file, what it left
+            // open is reported, and the next source takes its place.
+            endedDepth_ = f.conditionDepth;
+            endedFile_ = f.file;
+            openJoined(joined_[nextJoined_++]);
+            return kEnded;
+        }
         endedDepth_ = f.conditionDepth;
         endedFile_ = f.file;
         frames_.pop_back();
@@ -49,6 +60,19 @@ Source::Next Source::nextOther(char* buf) {
     origin_.bodyLine = m.line + 1 + uint32_t(f.next);
     ++f.next;
     return kLine;
+}
+
+// The next joined source, under the name it was given (not looked up); an
+// unreadable one ends the run as an unreadable main source does.
+void Source::openJoined(const std::string& name) {
+    Frame f;
+    f.reader = std::make_unique<TextReader>();
+    if (!files_) throw IoError(name, "No such file or directory");
+    files_->open(name, *f.reader);
+    f.in = f.reader.get();
+    f.file = fileIndex(name);
+    f.identity = files_->identity(name);
+    frames_.back() = std::move(f);
 }
 
 int Source::fileIndex(const std::string& name) {

@@ -30,13 +30,16 @@ class Source {
     Conditions conditions;
     MacroTable macros;
 
-    // Starts a pass on the main source, open and at its first line.
-    void start(TextReader* main, const std::string& mainName, FileSource* files);
+    // Starts a pass on the main source, open and at its first line.  The
+    // sources named in `joined` follow it as one program, each opened
+    // through `files` when the one before has ended.
+    void start(TextReader* main, const std::string& mainName, FileSource* files,
+               const std::vector<std::string>& joined = {});
 
     enum Next { kLine, kEnded, kDone };
-    // The next line into `buf` (kLine); kEnded when an included file or an
-    // expansion has just ended (no line: the caller checks what it left
-    // open); kDone after the main source's last line.
+    // The next line into `buf` (kLine); kEnded when an included file, a
+    // joined source or an expansion has just ended (no line: the caller
+    // checks what it left open); kDone after the last source's last line.
     Next next(char* buf) {
         Frame& f = frames_.back();
         if (!f.in || f.in->eof()) return nextOther(buf);
@@ -91,9 +94,12 @@ class Source {
     };
     int fileIndex(const std::string& name);
     Next nextOther(char* buf);
+    void openJoined(const std::string& name);
 
     std::vector<Frame> frames_;
     std::vector<std::string> names_;
+    std::vector<std::string> joined_;  // the sources after the main one
+    std::size_t nextJoined_ = 0;
     FileSource* files_ = nullptr;
     Origin origin_;
     std::size_t endedDepth_ = 0;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "output/symbolfile.h"
+
 namespace orvex::test {
 
 Result assembleText(std::string_view source, Switches sw) {
@@ -14,6 +16,7 @@ Result assembleText(std::string_view source, Switches sw) {
     engine.files = sw.files;
     engine.predefined = sw.predefined;
     engine.srcname = sw.name;
+    engine.joined = sw.joined;
     TextReader src;
     src.openMemory(source);
     TextWriter lst, obj;
@@ -36,6 +39,10 @@ Result assembleText(std::string_view source, Switches sw) {
     r.met6309 = engine.met6309;
     r.reports = engine.reports;
     r.reported = host.reported;
+    TextWriter sym;
+    sym.openMemory(&r.symbols);
+    writeSymbolFile(engine.symbols, "test", sym);
+    sym.close();
     EXPECT_TRUE(r.sizeMismatches.empty())
         << "line " << r.sizeMismatches.front() << " changed size between the passes in:\n"
         << source;

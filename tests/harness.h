@@ -28,13 +28,14 @@ struct Result {
     std::string object;                 // the S-record file
     std::vector<std::string> messages;  // the message area, one entry a line
     int errcnt = 0;
-    std::vector<uint8_t> lastCode;      // bytes of the last source line
-    uint16_t lastVal = 0;               // val after the last source line
-    uint16_t lastLoc = 0;               // loc after the last source line
+    std::vector<uint8_t> lastCode;  // bytes of the last source line
+    uint16_t lastVal = 0;           // val after the last source line
+    uint16_t lastLoc = 0;           // loc after the last source line
     std::vector<uint32_t> sizeMismatches;
     std::vector<Warning> warnings;
     std::vector<Report> reports;   // the engine's records of the run
     std::vector<Report> reported;  // the same as the host received them
+    std::string symbols;           // the symbols file of the run, its comment line "* test"
     // The first 6309 mnemonic met without its switch.
     std::string met6309;
 
@@ -54,6 +55,8 @@ struct Switches {
     FileSource* files = nullptr;
     std::vector<Predefined> predefined = {};
     std::string name = {};
+    // Sources that follow the main one as one program, read through `files`.
+    std::vector<std::string> joined = {};
 };
 
 // Assembles `source` (lines may end with LF, CR LF or CR).  The pass-agreement

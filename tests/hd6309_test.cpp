@@ -304,6 +304,10 @@ TEST(HD6309, OptSwitchesFromItsLineOn) {
         {" OPT 6309\n LDQ #1;c",                   false, "CD 00 00 00 01", on(2, {"Syntax"})},
         {" OPT 6309\n LDQ #1;c",                   true,  "CD 00 00 00 01", kNone},
         {" OPT 63090\n LDQ #1",                    false, "",               on(2, {"Unknown opcode"})},
+        // the kept zero offsets and the 6309 each keep the other
+        {" OPT KEEPZERO\n OPT 6309\n LDA 0,X", false, "A6 00", kNone},
+        {" OPT 6309\n OPT KEEPZERO\n LDA 0,W", false, "A6 AF 00 00", kNone},
+        {" OPT 6309\n OPT KEEPZERO\n OPT EXTENDED\n CLRW ;c", false, "10 5F", kNone},
     };
     // clang-format on
     for (const Case& c : cases) {
