@@ -57,7 +57,12 @@ constexpr const char* kUsage =
     "  -x, --extended the extended syntax: ; comments, FCS FILL ZMB DB DW, 'A',\n"
     "                 10H and @17, ~ << >> ^ and parentheses, names of 32 characters,\n"
     "                 6800 mnemonics, n,PC and <<n,R, END START (an OPT EXTENDED\n"
-    "                 line in the source does the same from that line on)\n"
+    "                 line in the source does the same from that line on); also\n"
+    "                 blanks after a comma (FCB 1, 2 and LDA 1, X), FCN /AB/\n"
+    "                 (41 42 00), DS as RMB, DB 'MINE',$80, PSHS alone (34 00),\n"
+    "                 EXG B,X (1E 91, with a warning), macro arguments in '...' and\n"
+    "                 \\, for a comma, and * in a data list as the statement's\n"
+    "                 address (at $100 FDB *,* gives 01 00 01 00)\n"
     "  --precedence   the extended syntax with operators by precedence, not left to\n"
     "                 right (OPT PRECEDENCE in the source)\n"
     "  --keep-zero-offset\n"
@@ -82,6 +87,8 @@ constexpr const char* kUsage =
     "column (from 1, tabs to multiples of 8) is where the fault begins.  Warnings\n"
     "(SOURCE:LINE:COLUMN: warning: ...) point at lines that assemble but may not\n"
     "mean what they say; they change neither the outputs nor the exit status.\n"
+    "A note (SOURCE:LINE: note: ...) after the errors names the switch that would\n"
+    "take a line the default syntax rejected.\n"
     "\n"
     "A ROM built in stages: each stage writes its symbols, the next reads them first:\n"
     "  orvex-asm -x --no-object --no-listing --symbols s1.asm defs.asm\n"
@@ -142,6 +149,28 @@ class CliHost : public Host {
             std::fputs(text.c_str(), stderr);
         }
     }
+    // A line the default dialect rejected and a switch would take: one note
+    // after the errors, about the line as a whole.
+    void printHint(const Hint& hint) {
+        if (hint.kind == HintKind::kNone) return;
+        if (!opt_.json) {
+            std::fprintf(stderr, "%s: note: %s\n", location(hint.origin).c_str(),
+                         hintText(hint).c_str());
+            return;
+        }
+        Report r;
+        r.severity = Severity::kNote;
+        r.order = hint.line;
+        r.origin = hint.origin;
+        r.file = hint.origin.file == 0 ? *source_ : engine_->fileName(hint.origin.file);
+        if (hint.origin.macro >= 0) {
+            r.macro = engine_->source.macros[hint.origin.macro].name;
+            r.bodyFile =
+                hint.origin.bodyFile == 0 ? *source_ : engine_->fileName(hint.origin.bodyFile);
+        }
+        r.message = hintText(hint);
+        std::fprintf(stderr, "%s\n", jsonDiagnostic(r).c_str());
+    }
     // A fault that ends the run: in JSON a "fatal error" about `origin`
     // (none for a file's failure), else the text given.
     void printFatal(const std::string& text, const std::string& message, const Origin* origin) {
@@ -163,22 +192,6 @@ class CliHost : public Host {
             r.last = uint16_t(r.source.size());
         }
         std::fprintf(stderr, "%s\n", jsonDiagnostic(r, "fatal error").c_str());
-    }
-    // A hint about the line at `origin`, in the form of the diagnostics:
-    // "note", no column, no source line.
-    void printNote(const Origin& origin, const std::string& message, unsigned code) {
-        Report r;
-        r.severity = Severity::kNote;
-        r.code = code;
-        r.message = message;
-        r.origin = origin;
-        r.file = origin.file == 0 ? *source_ : engine_->fileName(origin.file);
-        if (origin.macro >= 0) {
-            r.macro = engine_->source.macros[origin.macro].name;
-            r.bodyFile = origin.bodyFile == 0 ? *source_ : engine_->fileName(origin.bodyFile);
-        }
-        const std::string text = opt_.json ? jsonDiagnostic(r) + "\n" : textDiagnostic(r);
-        std::fputs(text.c_str(), stderr);
     }
     bool listingOn() override { return !opt_.noListing; }
     bool objectOn() override { return !opt_.noObject; }
@@ -530,12 +543,8 @@ Outcome assembleProgram(const Options& opt, const std::vector<std::string>& srcs
     }
     if (engine.errcnt != 0 && !opt.json)
         std::fprintf(stderr, "%s: Total errors=%d\n", name.c_str(), engine.errcnt);
-    // A 6309 mnemonic in a run without the switch: said once, at its first line.
-    if (!engine.met6309.empty())
-        host.printNote(engine.met6309At,
-                       "the 6309 instruction set (--6309 or OPT 6309 as the first line) knows " +
-                           engine.met6309,
-                       kErrUnknownOpcode);
+    host.printHint(engine.hint);
+    host.printHint(engine.hint6309);
     if (!opt.quiet) {
         std::printf("%s: %d error%s", name.c_str(), engine.errcnt, engine.errcnt == 1 ? "" : "s");
         if (lstOn) std::printf(", listing %s", lstname.c_str());

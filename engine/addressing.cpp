@@ -157,9 +157,9 @@ int Engine::getmode() {
     return kNoMode;
 }
 
-// Always inlined into memop, its one caller, on the path of every memory
-// operand; GCC cannot promise it where the declaration asks, and would say
-// so on every build.
+// Always inlined into memop, its one caller, as the default dialect's
+// readers are; GCC cannot promise it for a member declared in the header
+// and would say so on every build.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wattributes"
 int Engine::index() {
@@ -167,6 +167,7 @@ int Engine::index() {
     char c = at();
     if (c == ',') {
         ++pos;
+        afterComma();
         return getmode();
     }
     if (c == '<' || c == '>') {
@@ -176,6 +177,7 @@ int Engine::index() {
         val = expr();
         if (at() != ',') return tiny ? kNoMode : c == '<' ? kShortAddr : kLongAddr;
         ++pos;
+        afterComma();
         int r = getreg(idxnames_);
         if (tiny) {
             if (!isIndexReg(r)) {
@@ -201,6 +203,7 @@ int Engine::index() {
     if ((r >= 0 && r < kRegX) || r >= kRegE) {
         if (at() == ',') {
             ++pos;
+            afterComma();
             int base = getreg(idxnames_);
             if (isIndexReg(base)) {
                 idxreg = uint8_t(base - kRegX);
@@ -222,6 +225,7 @@ int Engine::index() {
     val = expr();
     if (at() != ',') return kAddr;
     ++pos;
+    afterComma();
     r = getreg(idxnames_);
     if (isIndexOrPcr(r) || namedPc()) {
         pcConst_ = r < 0;

@@ -23,9 +23,10 @@ void Engine::assemble() {
     reports.clear();
     folds_.clear();
     usedExtended = startDialect.extended();
-    met6309.clear();
     hasStart = false;
     startaddr = 0;
+    hint = Hint{};
+    hint6309 = Hint{};
 
     pass = 1;
     predefine();
@@ -131,6 +132,8 @@ void Engine::processLine() {
             noteUnknown();
         }
         if (lineerr) {
+            if (!dialect.extended() && hint.kind == HintKind::kNone) findHint();
+            lineCodes_ = 0;
             // The echo of a line from an included file names the file.
             Line echo;
             if (at_.file != 0) echo.add(fileName(at_.file)).add(':');

@@ -28,6 +28,12 @@ struct Dialect {
     bool conditionals = false;       // IF IFNE IFEQ IFGT IFGE IFLT IFLE IFDEF IFNDEF, ELSE, ENDIF
     bool macros = false;             // NAME MACRO ... ENDM, and calls of NAME
     bool localLabels = false;        // 1$ ... 99$, known between two ordinary labels
+    bool blankAfterComma = false;    // FCB 1, 2 and LDA 1, X: blanks after a comma are skipped
+    bool moreData = false;           // FCN, DS as RMB, 'strings' in FCB and DB
+    bool emptyRegisterList = false;  // PSHS with no register: 34 00
+    bool mixedRegisters = false;     // EXG B,X encoded, with a warning
+    bool macroQuotes = false;        // macro arguments in '...', and \, for a comma
+    bool statementStar = false;      // "*" in every item of a data list is the statement's address
     // Not a feature of the syntax but of the processor: the Hitachi 6309's
     // registers E F W V, its instructions and indexed modes, and FQB.  It
     // combines with either syntax and is no part of the extended preset.
@@ -45,7 +51,8 @@ struct Dialect {
         return semicolonComments || closingQuote || signedBytes || dataDirectives || longNames ||
                mnemonics6800 || operators || precedence || registerLikeNames || radixSuffixes ||
                indexedForms || blankAfterHash || moreDirectives || endAddress || oneSyntaxReport ||
-               includes || conditionals || macros || localLabels;
+               includes || conditionals || macros || localLabels || blankAfterComma || moreData ||
+               emptyRegisterList || mixedRegisters || macroQuotes || statementStar;
     }
 
     // True when the engine must take any reading beyond the default one.
@@ -67,6 +74,8 @@ struct Dialect {
         d.radixSuffixes = d.indexedForms = d.blankAfterHash = d.moreDirectives = true;
         d.endAddress = d.oneSyntaxReport = true;
         d.includes = d.conditionals = d.macros = d.localLabels = true;
+        d.blankAfterComma = d.moreData = d.emptyRegisterList = d.mixedRegisters = true;
+        d.macroQuotes = d.statementStar = true;
         d.precedence = withPrecedence;
         return d;
     }

@@ -274,7 +274,8 @@ void Engine::macroDefinition() {
 void Engine::macroCall() {
     int index = source.macros.find(opcbuf);
     // The arguments run to the end of the operand; the rest is comment.
-    std::vector<std::string> args = splitArguments(linebuf + pos);
+    ArgumentSyntax syntax{dialect.macroQuotes, dialect.macroQuotes, dialect.blankAfterComma};
+    std::vector<std::string> args = splitArguments(linebuf + pos, syntax);
     switch (source.expand(index, std::move(args))) {
     case Source::kExpanded: break;
     case Source::kNestedTooDeep: error(kErrMacroDepth); break;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/dialect.h"
+#include "engine/hints.h"
 #include "engine/report.h"
 #include "engine/symbols.h"
 #include "engine/tables.h"
@@ -111,10 +112,12 @@ class Engine {
     bool warningsInMessages = false;
     // True when some line of the run was read in the extended syntax.
     bool usedExtended = false;
-    // The first 6309 mnemonic met in a run without the 6309 switch (upper
-    // case) and where, for a front end's hint; empty when there was none.
-    std::string met6309;
-    Origin met6309At;
+    // The run's first line that the default dialect rejected and the
+    // extended syntax would take (kind kNone when there was none).
+    Hint hint;
+    // The run's first 6309 mnemonic met without the 6309 switch (kind
+    // k6309, the mnemonic its detail; kNone when there was none).
+    Hint hint6309;
 
     // The source layer: the files, expansions, conditional blocks and macros.
     Source source;
@@ -179,6 +182,10 @@ class Engine {
     void skipspc() {
         while (linebuf[pos] == ' ' || linebuf[pos] == '\t') ++pos;
     }
+    // After a comma inside an operand: the blanks the extended syntax allows there.
+    void afterComma() {
+        if (dialect.blankAfterComma) skipspc();
+    }
     bool getlabel();
     bool getopc();
     template <bool kExtended> bool getlabelIn();
@@ -233,7 +240,7 @@ class Engine {
         return c == '\0' || c == ' ' || c == '\t' || (c == ';' && dialect.semicolonComments);
     }
     void memop(const AdjustTable& adj, bool lea);
-    [[gnu::always_inline]] int index();  // one caller, on the path of every memory operand
+    [[gnu::always_inline]] int index();
     int getmode();
     int getreg(const char* const* names);
     void bldaddr(int mode, const AdjustTable& adj);
@@ -246,6 +253,7 @@ class Engine {
     // ---- the 6309's operands and data (hd6309.cpp)
     void operand6309(int cls);
     void registerPair6309();
+    [[gnu::cold, gnu::noinline]] void warnSizes6309(int first, int second);
     int pairRegister();
     void tfm();
     void bitTransfer();
@@ -265,6 +273,8 @@ class Engine {
     bool namedPc() const;
     uint16_t apply(char op, uint16_t a, uint16_t b);
     [[gnu::noinline]] void checkOrder(int start, uint16_t value, bool ordered);
+    [[gnu::cold, gnu::noinline]] void findHint();
+    HintKind hintFor(std::string& detail) const;
     // A "*" in the first column begins a comment line.
     bool isCommentLine() const {
         return linebuf[0] == '*' || (ext_ && dialect.semicolonComments && semicolonCommentLine());
@@ -298,6 +308,9 @@ class Engine {
     uint32_t term32();
     uint32_t apply32(char op, uint32_t a, uint32_t b);
     void dataItems(bool words);
+    int quotedString() const;
+    [[gnu::cold, gnu::noinline]] void checkStar();
+    [[gnu::cold, gnu::noinline]] void warnSizes(int first, int second);
     void fcs();
     void fill(bool zeros);
     void runPass();
@@ -331,7 +344,7 @@ class Engine {
     unsigned exprLevels_ = 0;   // operator levels met in the current expression
     bool syntaxShown_ = false;  // this line has reported Syntax
     bool elsewhere_ = false;
-    bool ext_ = false;       // some extension is on: the slower readings are taken
+    bool ext_ = false;  // some extension is on: the slower readings are taken
     // Registers of indexed operands (the 6309's when its switch is on).
     const char* const* idxnames_ = idxname;
     // A number of a 32-bit expression had more digits than fit.
@@ -343,6 +356,7 @@ class Engine {
     Macro pending_;
     Origin defAt_;
     bool warnedLine_ = false;  // this line has a register-name warning
+    uint32_t lineCodes_ = 0;   // the error codes the line reported, one bit each (pass 2)
     // Names longer than the significant length, by the symbol they fold into.
     std::unordered_map<std::string, std::vector<std::string>> folds_;
 };

@@ -38,11 +38,13 @@ void Engine::listWarnings() {
 // is found only when its file ends.
 void Engine::reportAt(const Origin& origin, unsigned code) {
     Origin current = at_;
+    uint32_t codes = lineCodes_;  // a report about another line is none of this line's
     at_ = origin;
     elsewhere_ = true;
     error(code);
     elsewhere_ = false;
     at_ = current;
+    lineCodes_ = codes;
 }
 
 // A new report about the current line (or, while reportAt, the line it
@@ -106,6 +108,7 @@ void Engine::error(unsigned code, std::string_view detail) {
     }
     ++errcnt;
     lineerr = true;
+    if (code < 32) lineCodes_ |= 1u << code;
     // After these reports the two passes may legitimately place lines apart.
     if (code == kErrForward || code == kErrRedefined) sizesComparable_ = false;
     int first = 0, last = 0;

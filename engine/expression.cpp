@@ -84,7 +84,7 @@ template <bool kExtended> uint16_t Engine::leftToRight() {
         case '-': acc = uint16_t(acc - t), levels |= level << 1; break;
         case '*': acc = uint16_t(uint32_t(acc) * t), levels |= level; break;
         case '&': acc = acc & t, levels |= level << 2; break;
-        case '|': acc = acc | t, levels |= level << 2; break;
+        case '|': acc = acc | t, levels |= level << 3; break;
         case '/': acc = apply('/', acc, t), levels |= level; break;
         }
         op = linebuf[pos++];
@@ -285,7 +285,9 @@ template <bool kExtended> uint16_t Engine::termIn() {
         if (kExtended && dialect.closingQuote && at() == '\'') ++pos;
         return uint8_t(d);
     }
-    case '*': return loc;
+    case '*':
+        if (pstype == kFcb || pstype == kFdb) checkStar();
+        return loc;
     default: break;
     }
     error(kErrSyntax);

@@ -2,9 +2,11 @@
 // pairs with the new registers, TFM, the bit transfers, the memory
 // instructions with an immediate byte, LDQ's 32-bit immediate and FQB.
 // Its indexed modes live with the others in addressing.cpp.
+#include <string>
 #include <utility>
 
 #include "engine/engine.h"
+#include "engine/span.h"
 
 namespace orvex {
 
@@ -84,17 +86,38 @@ void Engine::registerPair6309() {
         error(kErrSyntax);
         return;
     }
+    afterComma();
     int second = pairRegister();
     if (second < 0) {
         error(kErrSyntax);
         return;
     }
     if (!sizesMatch(first, second)) {
-        error(kErrRegSize);
-        return;
+        if (!dialect.mixedRegisters) {
+            error(kErrRegSize);
+            return;
+        }
+        warnSizes6309(first, second);
     }
     append(uint8_t(first * 16 + second));
     endOfOperand();
+}
+
+// The extended syntax's warning for a pair of two sizes, with the 6309's names.
+void Engine::warnSizes6309(int first, int second) {
+    if (pass != 2 || quiet_) return;
+    auto name = [](int code) {
+        for (int i = 0; i < k6309PairRegisters; ++i)
+            if (paircode6309[i] == code) return pairname6309[i];
+        return "0";
+    };
+    std::string text = "register sizes differ: ";
+    for (const char* r = name(first); *r; ++r) text += upch(*r);
+    text += first >= 8 ? " has 8 bits, " : " has 16 bits, ";
+    for (const char* r = name(second); *r; ++r) text += upch(*r);
+    text += second >= 8 ? " 8" : " 16";
+    const Span operand = fieldsOf(linebuf, ext_ && dialect.semicolonComments, pos).operand;
+    warn(text, WarningKind::kRegisterSizes, operand.first, operand.last);
 }
 
 // TFM r+,r+ / r-,r- / r+,r / r,r+: a block move through D, X, Y, U or S.
@@ -108,6 +131,7 @@ void Engine::tfm() {
                 return;
             }
             ++pos;
+            afterComma();
         }
         regs[i] = pairRegister();
         if (regs[i] < 0) {
@@ -146,6 +170,7 @@ void Engine::bitTransfer() {
             return;
         }
         ++pos;
+        afterComma();
         uint16_t bit = expr();
         if (bit > 7) error(kErrRange);
         postbyte = uint8_t(postbyte | (bit & 7) << shift);
@@ -155,6 +180,7 @@ void Engine::bitTransfer() {
         return;
     }
     ++pos;
+    afterComma();
     // The address is direct only: "<" takes its low byte as it stands,
     // otherwise it must lie in the direct page.
     bool forced = at() == '<';
@@ -183,6 +209,7 @@ void Engine::memoryImmediate() {
         return;
     }
     ++pos;
+    afterComma();
     code[1] = code[0];
     code[0] = uint8_t(v);
     codelen = 2;
@@ -222,6 +249,7 @@ void Engine::quadWords() {
             for (int shift = 24; shift >= 0; shift -= 8) append(uint8_t(v >> shift));
         c = linebuf[pos];
         if (c != '\0') ++pos;
+        if (c == ',') afterComma();
     } while (c == ',' && !full);
     if (full)
         error(kErrRange);
@@ -336,13 +364,15 @@ uint32_t Engine::term32() {
 }
 
 // A mnemonic the table does not know: when the 6309's switch is off and it
-// is one of the 6309's, the front end may say which switch takes it.
+// is one of the 6309's, the run's first such line is kept for a hint.
 void Engine::noteUnknown() {
-    if (dialect.cpu6309 || !met6309.empty()) return;
+    if (dialect.cpu6309 || hint6309.kind != HintKind::kNone) return;
     for (const ExtendedOpcode& row : hd6309table) {
         if (!namecmp(row.op.name, opcbuf)) continue;
-        for (const char* p = row.op.name; *p; ++p) met6309 += upch(*p);
-        met6309At = at_;
+        hint6309.kind = HintKind::k6309;
+        hint6309.line = lineno;
+        hint6309.origin = at_;
+        for (const char* p = row.op.name; *p; ++p) hint6309.detail += upch(*p);
         return;
     }
 }

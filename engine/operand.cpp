@@ -1,6 +1,9 @@
 // Instruction operands: immediates, branches, register lists and pairs; memory
 // operands go on to memop.
+#include <string>
+
 #include "engine/engine.h"
+#include "engine/span.h"
 
 namespace orvex {
 
@@ -21,6 +24,19 @@ bool Engine::endOfOperand() {
     if (endsOperand(c)) return true;
     error(kErrSyntax);
     return false;
+}
+
+// EXG and TFR between an 8- and a 16-bit register: the processor does it
+// (the 8-bit side reads as $FF or takes the low byte), but rarely is it meant.
+void Engine::warnSizes(int first, int second) {
+    if (pass != 2 || quiet_) return;
+    std::string text = "register sizes differ: ";
+    for (const char* r = regname[first]; *r; ++r) text += upch(*r);
+    text += is8bit(first) ? " has 8 bits, " : " has 16 bits, ";
+    for (const char* r = regname[second]; *r; ++r) text += upch(*r);
+    text += is8bit(second) ? " 8" : " 16";
+    const Span operand = fieldsOf(linebuf, ext_ && dialect.semicolonComments, pos).operand;
+    warn(text, WarningKind::kRegisterSizes, operand.first, operand.last);
 }
 
 void Engine::operand(bool hasopc, int cls) {
@@ -83,6 +99,10 @@ void Engine::operand(bool hasopc, int cls) {
 
     case kStack: {
         uint8_t postbyte = 0;
+        if (dialect.emptyRegisterList && endsOperand(at())) {
+            append(0);  // PSHS alone: no register
+            break;
+        }
         char c;
         do {
             int reg = getreg(regname);
@@ -93,6 +113,7 @@ void Engine::operand(bool hasopc, int cls) {
             postbyte |= regbit[reg];
             c = at();
             if (c != '\0') ++pos;
+            if (c == ',') afterComma();
         } while (c == ',');
         append(postbyte);
         if (!endsOperand(c)) error(kErrSyntax);
@@ -115,14 +136,18 @@ void Engine::operand(bool hasopc, int cls) {
             error(kErrSyntax);
             return;
         }
+        afterComma();
         int second = getreg(regname);
         if (second < 0) {
             error(kErrSyntax);
             return;
         }
         if (is8bit(first) != is8bit(second)) {
-            error(kErrRegSize);
-            return;
+            if (!dialect.mixedRegisters) {
+                error(kErrRegSize);
+                return;
+            }
+            warnSizes(first, second);
         }
         append(uint8_t(regcode[first] * 16 + regcode[second]));
         endOfOperand();

@@ -1,6 +1,9 @@
 // Pseudo-operations: origin, data, symbol values, reserved space, direct
 // page, and the extended syntax's data directives, start address and switch.
+#include <cstring>
+
 #include "engine/engine.h"
+#include "engine/format.h"
 
 namespace orvex {
 
@@ -16,7 +19,8 @@ void Engine::pseudo() {
         if (pass == 1 && haslabel) symbols[curlabel].val = loc;
         break;
 
-    case kFcc: {
+    case kFcc:
+    case kFcn: {
         char delim = at();
         if (delim == '\0') {
             error(kErrSyntax);
@@ -32,6 +36,12 @@ void Engine::pseudo() {
                 overflow = true;
             ++pos;
         }
+        if (pstype == kFcn) {  // the zero byte that ends the string
+            if (codelen < kCodeMax)
+                code[codelen++] = 0;
+            else
+                overflow = true;
+        }
         // A string longer than a line's 64 bytes keeps its first 64.
         if (overflow) error(kErrRange);
         if (c == delim) ++pos;
@@ -41,7 +51,7 @@ void Engine::pseudo() {
 
     case kFdb:
     case kFcb:
-        if (dialect.dataDirectives) {
+        if (dialect.dataDirectives || dialect.moreData || dialect.statementStar) {
             dataItems(pstype == kFdb);
             break;
         }
@@ -61,6 +71,7 @@ void Engine::pseudo() {
                     loc = uint16_t(loc + 1);
                 }
                 c = linebuf[pos++];
+                if (c == ',') afterComma();
             } while (c == ',' && codelen < kCodeMax);
             if (!endsOperand(c)) error(kErrSyntax);
             loc = origin;
@@ -163,9 +174,12 @@ void Engine::option() {
 }
 
 // FCB and FDB items of the extended syntax: expressions and "strings", one
-// byte (FCB) or one word (FDB) for each character.
+// byte (FCB) or one word (FDB) for each character; in FCB also 'strings'
+// of more than one character.  "*" in an item is the address of that item,
+// or with statementStar the statement's, as in most other assemblers.
 void Engine::dataItems(bool words) {
-    const uint16_t origin = loc;  // "*" in an item is the address of that item
+    const uint16_t origin = loc;
+    const bool itemStar = !dialect.statementStar;
     const int size = words ? 2 : 1;
     bool full = false;
     auto put = [&](uint16_t v) {
@@ -175,22 +189,27 @@ void Engine::dataItems(bool words) {
         }
         if (words) code[codelen++] = uint8_t(v >> 8);
         code[codelen++] = uint8_t(v);
-        loc = uint16_t(loc + size);
+        if (itemStar) loc = uint16_t(loc + size);
     };
     char c;
     do {
-        if (at() == '"') {
+        int close;
+        if (at() == '"' && dialect.dataDirectives) {
             ++pos;
             while (at() != '\0' && at() != '"') put(uint8_t(linebuf[pos++]));
             if (at() == '"')
                 ++pos;
             else
                 error(kErrSyntax);
+        } else if (!words && dialect.moreData && (close = quotedString()) > 0) {
+            for (++pos; pos < close; ++pos) put(uint8_t(linebuf[pos]));
+            ++pos;
         } else {
             put(expr());
         }
         c = linebuf[pos];
         if (c != '\0') ++pos;
+        if (c == ',') afterComma();
     } while (c == ',' && !full);
     // More than a line's 64 bytes: the first 64 are kept, as with FCC.
     if (full)
@@ -198,6 +217,31 @@ void Engine::dataItems(bool words) {
     else if (!endsOperand(c))
         error(kErrSyntax);
     loc = origin;
+}
+
+// A '...' item of at least two characters at pos, closed before the end of
+// the item: the position of its closing quote, else 0 ('A' and 'A'+1 are
+// character constants, and so are 'A,'B of the sources without closing quotes).
+int Engine::quotedString() const {
+    const char* p = linebuf + pos;
+    if (p[1] == '\0' || p[1] == '\'' || p[2] == '\0' || p[2] == '\'') return 0;
+    const char* close = std::strchr(p + 3, '\'');
+    if (!close || !(close[1] == ',' || endsOperand(close[1]))) return 0;
+    return int(close - linebuf);
+}
+
+// A "*" in an FCB or FDB item: in a later item it is that item's address
+// (unless statementStar), where sources written for other assemblers mean
+// the statement's.  The items so far have moved loc on by their bytes.
+void Engine::checkStar() {
+    if (codelen == 0 || dialect.statementStar || pass != 2 || quiet_) return;
+    static constexpr std::string_view kText = "* in a later item is that item's address $";
+    // Once a line: the line's own warnings are the last ones.
+    for (auto w = warnings.rbegin(); w != warnings.rend() && w->line == lineno; ++w)
+        if (std::string_view(w->text).substr(0, kText.size()) == kText) return;
+    Line text;
+    text.add(kText).hex(loc, 4).add(", not the statement's $").hex(uint16_t(loc - codelen), 4);
+    warn(text.view(), WarningKind::kStarInList, pos - 1, pos);  // the "*" just read
 }
 
 // FCS: a string whose last character has bit 7 set, the end mark many
@@ -240,6 +284,7 @@ void Engine::fill(bool zeros) {
             return;
         }
         ++pos;
+        afterComma();
     }
     uint16_t count = expr();
     // The count decides the size of the line: it must be known in pass 1.

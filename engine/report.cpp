@@ -39,12 +39,15 @@ constexpr std::string_view kWarningNames[] = {
     "glued-text",
     "evaluation-order",
     "register-name",
+    "star-in-list",
+    "register-sizes",
 };
 // clang-format on
 
 }  // namespace
 
 std::string_view reportCodeName(const Report& report) {
+    if (report.severity == Severity::kNote) return "hint";  // a switch that would take the line
     if (report.severity == Severity::kWarning)
         return report.code < std::size(kWarningNames) ? kWarningNames[report.code] : "warning";
     // A code added without a name of its own still gets one.

@@ -20,6 +20,8 @@ enum class WarningKind : uint8_t {
     kGluedText,        // text glued to an operand that the reading cuts off
     kEvaluationOrder,  // a value that left to right and precedence disagree on
     kRegisterName,     // a name read as a register
+    kStarInList,       // "*" in a later item of a data list: that item's address
+    kRegisterSizes,    // EXG or TFR between an 8- and a 16-bit register
 };
 
 struct Report {

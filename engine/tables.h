@@ -39,6 +39,7 @@ enum PseudoType : uint8_t {
     // the extended syntax's
     kFcs, kFill, kZmb, kIgnored,
     kInclude, kIf, kIfeq, kIfgt, kIfge, kIflt, kIfle, kIfdef, kIfndef, kElse, kEndif, kMacro, kEndm,
+    kFcn,
     // the 6309's
     kFqb,
 };
@@ -226,7 +227,7 @@ struct ExtendedOpcode {
     bool Dialect::*feature;
 };
 
-constexpr int kExtendedRows = 53;
+constexpr int kExtendedRows = 55;
 
 // clang-format off
 inline constexpr ExtendedOpcode extopctable[kExtendedRows] = {
@@ -238,6 +239,8 @@ inline constexpr ExtendedOpcode extopctable[kExtendedRows] = {
     {{"rzb",     1, kZmb,     0x00, kPseudo   }, &Dialect::dataDirectives  },
     {{"db",      1, kFcb,     0x00, kPseudo   }, &Dialect::dataDirectives  },
     {{"dw",      1, kFdb,     0x00, kPseudo   }, &Dialect::dataDirectives  },
+    {{"fcn",     1, kFcn,     0x00, kPseudo   }, &Dialect::moreData        },
+    {{"ds",      1, kRmb,     0x00, kPseudo   }, &Dialect::moreData        },
     {{"direct",  1, kSetdp,   0x00, kPseudo   }, &Dialect::moreDirectives  },
     {{"page",    1, kIgnored, 0x00, kPseudo   }, &Dialect::moreDirectives  },
     {{"subttl",  1, kIgnored, 0x00, kPseudo   }, &Dialect::moreDirectives  },

@@ -554,6 +554,20 @@ Placement run(const Program& program, const Dialect& start) {
     // outgrow the listing.
     require(engine.usedExtended || !start.extended());
     require(engine.usedExtended || !engine.hasStart);
+    // A hint is of a rejected line read in the default dialect: a run with
+    // errors whose start is the default dialect, and it has a text.
+    if (engine.hint.kind != HintKind::kNone) {
+        require(engine.errcnt > 0 && !start.extended());
+        require(!hintText(engine.hint).empty());
+        require(engine.hint.line >= 1 && engine.hint.line <= engine.lineno);
+    }
+    // The 6309's hint is of an unknown opcode in a run that started without
+    // its switch, and names the mnemonic.
+    if (engine.hint6309.kind != HintKind::kNone) {
+        require(engine.errcnt > 0 && !start.cpu6309 && engine.hint6309.kind == HintKind::k6309);
+        require(!engine.hint6309.detail.empty() && !hintText(engine.hint6309).empty());
+        require(engine.hint6309.line >= 1 && engine.hint6309.line <= engine.lineno);
+    }
     Listing listed = checkListing(listing, program, engine.usedExtended);
     // The listing and the message area end with the same count of errors.
     require(listed.total == host.last);

@@ -52,7 +52,9 @@ TextReader::~TextReader() {
 void TextReader::open(const std::string& path) {
     close();
     name_ = path;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without blocking, so that a FIFO without a writer cannot hang
+    // the open itself; what it is decides before the first read.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) fail(path, errno);
     struct stat st;
     if (::fstat(fd, &st) != 0) {
@@ -60,15 +62,20 @@ void TextReader::open(const std::string& path) {
         ::close(fd);
         fail(path, err);
     }
-    if (S_ISDIR(st.st_mode)) {
+    if (!S_ISREG(st.st_mode)) {
         ::close(fd);
-        fail(path, EISDIR);
+        if (S_ISDIR(st.st_mode)) fail(path, EISDIR);
+        // Both passes read the source from its start, and to its end: a
+        // pipe cannot go back, and a device such as /dev/zero has no end.
+        if (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))
+            throw IoError(path, "not a regular file: a pipe cannot be read twice");
+        throw IoError(path, "not a regular file: a device cannot be assembled");
     }
-    // Both passes read the source from its start: a pipe or socket, which
-    // cannot go back, is refused before any output is made.
-    if (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) || ::lseek(fd, 0, SEEK_CUR) < 0) {
+    int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
+        int err = errno;
         ::close(fd);
-        throw IoError(path, "not a file that can be read twice (a pipe cannot)");
+        fail(path, err);
     }
     fd_ = fd;
     own_.resize(kReadChunk);

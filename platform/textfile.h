@@ -38,7 +38,8 @@ class TextReader {
     TextReader(const TextReader&) = delete;
     TextReader& operator=(const TextReader&) = delete;
 
-    // Opens an existing file; a folder or a missing file is an IoError.
+    // Opens an existing regular file; anything else (a folder, a FIFO, a
+    // device) or a missing file is an IoError, and no open ever waits.
     void open(const std::string& path);
     // Reads from memory instead of a file (tests, fuzzing); `text` must outlive the reader.
     void openMemory(std::string_view text);

@@ -16,20 +16,34 @@ std::string folderOf(const std::string& path) {
 
 bool isFile(const std::string& path) {
     struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool exists(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
 }
 
 }  // namespace
 
+// The first regular file of the name, beside the including file and then
+// in the search folders; when there is none, the first thing of the name
+// that exists (a folder, a FIFO, a device), so that opening it says what it
+// is rather than "no such file".
 std::string DiskFiles::find(const std::string& name, const std::string& from) {
     if (name.empty()) return {};
-    if (name[0] == '/') return isFile(name) ? name : std::string();
-    std::string beside = folderOf(from) + name;
-    if (isFile(beside)) return beside;
-    for (const std::string& dir : searchDirs) {
-        std::string path = dir.empty() || dir.back() == '/' ? dir + name : dir + "/" + name;
-        if (isFile(path)) return path;
+    std::vector<std::string> places;
+    if (name[0] == '/') {
+        places.push_back(name);
+    } else {
+        places.push_back(folderOf(from) + name);
+        for (const std::string& dir : searchDirs)
+            places.push_back(dir.empty() || dir.back() == '/' ? dir + name : dir + "/" + name);
     }
+    for (const std::string& path : places)
+        if (isFile(path)) return path;
+    for (const std::string& path : places)
+        if (exists(path)) return path;
     return {};
 }
 

@@ -32,7 +32,7 @@ int MacroTable::define(Macro macro) {
     return n;
 }
 
-std::vector<std::string> splitArguments(std::string_view operand) {
+std::vector<std::string> splitArguments(std::string_view operand, ArgumentSyntax syntax) {
     std::vector<std::string> args;
     std::size_t i = 0;
     if (i >= operand.size() || operand[i] == ' ' || operand[i] == '\t' || operand[i] == ';')
@@ -48,18 +48,31 @@ std::vector<std::string> splitArguments(std::string_view operand) {
                 continue;
             }
         }
-        if (c == '"') {
-            std::size_t close = operand.find('"', i + 1);
+        if (c == '"' || (c == '\'' && syntax.singleQuotes)) {
+            std::size_t close = operand.find(c, i + 1);
             if (close != std::string_view::npos) {
-                cur.append(operand.substr(i, close - i + 1));
-                i = close + 1;
+                for (; i <= close; ++i) {
+                    // "\," inside the quotes is a comma too
+                    if (syntax.escapedComma && operand[i] == '\\' && i + 1 < close &&
+                        operand[i + 1] == ',')
+                        ++i;
+                    cur += operand[i];
+                }
                 continue;
             }
+        }
+        if (c == '\\' && syntax.escapedComma && i + 1 < operand.size() && operand[i + 1] == ',') {
+            cur += ',';
+            i += 2;
+            continue;
         }
         if (c == ' ' || c == '\t' || c == ';') break;
         if (c == ',') {
             args.push_back(std::move(cur));
             cur.clear();
+            if (syntax.blankAfterComma)
+                while (i + 1 < operand.size() && (operand[i + 1] == ' ' || operand[i + 1] == '\t'))
+                    ++i;
         } else {
             cur += c;
         }

@@ -36,11 +36,18 @@ class MacroTable {
     std::unordered_map<std::string, int> index_;
 };
 
+// What a call's arguments may hold beyond the plain form.
+struct ArgumentSyntax {
+    bool singleQuotes = false;     // '...' quotes like "...", kept as written
+    bool escapedComma = false;     // \, is a comma inside an argument
+    bool blankAfterComma = false;  // blanks directly after a separating comma are skipped
+};
+
 // The arguments of a call, split at commas; an argument in <...> or "..."
 // may hold commas and blanks (the quotes of <...> are dropped, those of
 // "..." kept, since a string argument is usually meant for FCC or FCB).
 // The list ends at the end of the line or at a blank outside quotes.
-std::vector<std::string> splitArguments(std::string_view operand);
+std::vector<std::string> splitArguments(std::string_view operand, ArgumentSyntax syntax = {});
 
 // One body line with its parameters replaced, cut to `limit` characters.
 std::string substitute(std::string_view line, const std::vector<std::string>& args, uint32_t unique,

@@ -100,6 +100,11 @@ const FeatureCase kFeatures[] = {
         {"", kUnknown}, {"4F CB", kNone}, {"4F CB", kNone}},
     {&Dialect::dataDirectives, " FCS /HELLO/",
         {"", kUnknown}, {"48 45 4C 4C CF", kNone}, {"48 45 4C 4C CF", kNone}},
+    // a last character of $80 or above keeps its bit 7 set
+    {&Dialect::dataDirectives, " FCS /A\xC1/",
+        {"", kUnknown}, {"41 C1", kNone}, {"41 C1", kNone}},
+    {&Dialect::dataDirectives, " FCS /\xFF/",
+        {"", kUnknown}, {"FF", kNone}, {"FF", kNone}},
     {&Dialect::dataDirectives, " FCS /OPEN",
         {"", kUnknown}, {"4F 50 45 4E", kSyntax}, {"4F 50 45 4E", kSyntax}},
     {&Dialect::dataDirectives, " FILL $FF,4",
@@ -199,6 +204,9 @@ const FeatureCase kFeatures[] = {
         {"AD 84", reportsOn(2, {"Syntax"})}, {"BD 20 00", kNone}, {"BD 20 00", kNone}},
     {&Dialect::registerLikeNames, "X1 EQU 5\n LDA X1,X",
         {"A6 84", reportsOn(2, {"Syntax"})}, {"A6 05", kNone}, {"A6 05", kNone}},
+    // a dot after the register letter makes a name too
+    {&Dialect::registerLikeNames, "X.OUT EQU $2000\n JMP X.OUT",
+        {"6E 84", reportsOn(2, {"Syntax"})}, {"7E 20 00", kNone}, {"7E 20 00", kNone}},
     {&Dialect::registerLikeNames, " LDA ,X",   {"A6 84", kNone}, {"A6 84", kNone}, {"A6 84", kNone}},
     {&Dialect::registerLikeNames, " LDD D,X",  {"EC 8B", kNone}, {"EC 8B", kNone}, {"EC 8B", kNone}},
     {&Dialect::registerLikeNames, " PSHS D,X", {"34 16", kNone}, {"34 16", kNone}, {"34 16", kNone}},
@@ -253,6 +261,85 @@ const FeatureCase kFeatures[] = {
     {&Dialect::endAddress, " END NOWHERE",
         {"", kNone}, {"", {"Line 1:error Undefined label"}}, {"", {"Line 1:error Undefined label"}}},
 
+    // blanks after a comma inside an operand; any other blank still ends it
+    {&Dialect::blankAfterComma, " FCB $02, $20, $00",
+        {"02 00", kSyntax2}, {"02 20 00", kNone}, {"02 20 00", kNone}},
+    {&Dialect::blankAfterComma, " FDB 1,\t2",
+        {"00 01 00 00", kSyntax2}, {"00 01 00 02", kNone}, {"00 01 00 02", kNone}},
+    {&Dialect::blankAfterComma, " LDA 1, X",  {"86", kSyntax2}, {"A6 01", kNone}, {"A6 01", kNone}},
+    {&Dialect::blankAfterComma, " LDA A, Y",  {"86", kSyntax2}, {"A6 A6", kNone}, {"A6 A6", kNone}},
+    {&Dialect::blankAfterComma, " LDA , X",   {"86", kSyntax}, {"A6 84", kNone}, {"A6 84", kNone}},
+    {&Dialect::blankAfterComma, " LDA [1, X]",
+        {"86", {"Line 1:error Syntax", "Line 1:error Syntax", "Line 1:error Syntax"}},
+        {"A6 98 01", kNone}, {"A6 98 01", kNone}},
+    {&Dialect::blankAfterComma, " LDA >1, U", {"86", kSyntax2}, {"A6 C9 00 01", kNone},
+        {"A6 C9 00 01", kNone}},
+    {&Dialect::blankAfterComma, " PSHS A, B", {"34", kSyntax}, {"34 06", kNone}, {"34 06", kNone}},
+    {&Dialect::blankAfterComma, " EXG A, B",  {"1E", kSyntax}, {"1E 89", kNone}, {"1E 89", kNone}},
+    {&Dialect::blankAfterComma, " FILL $FF, 3", {"", kUnknown}, {"", kUnknown}, {"FF FF FF", kNone}},
+    {&Dialect::blankAfterComma, " LDA ,X comment",  {"A6 84", kNone}, {"A6 84", kNone}, {"A6 84", kNone}},
+    {&Dialect::blankAfterComma, " FCB 1,2 comment", {"01 02", kNone}, {"01 02", kNone}, {"01 02", kNone}},
+    // a comma in a character constant or a string separates nothing
+    {&Dialect::blankAfterComma, " FCB ', 1",   {"2C", kNone}, {"2C", kNone}, {"2C", kNone}},
+    {&Dialect::blankAfterComma, " FCB ',,1",   {"2C 01", kNone}, {"2C 01", kNone}, {"2C 01", kNone}},
+    {&Dialect::blankAfterComma, " FCC /A, B/", {"41 2C 20 42", kNone}, {"41 2C 20 42", kNone},
+        {"41 2C 20 42", kNone}},
+    // a blank before the comma ends the operand: LDA 1, direct
+    {&Dialect::blankAfterComma, " LDA 1 ,X",  {"96 01", kNone}, {"96 01", kNone}, {"96 01", kNone}},
+
+    // FCN, DS, and 'strings' in FCB and DB
+    {&Dialect::moreData, " FCN /AB/",  {"", kUnknown}, {"41 42 00", kNone}, {"41 42 00", kNone}},
+    {&Dialect::moreData, " FCN 'HI'",  {"", kUnknown}, {"48 49 00", kNone}, {"48 49 00", kNone}},
+    {&Dialect::moreData, " FCN //",    {"", kUnknown}, {"00", kNone}, {"00", kNone}},
+    {&Dialect::moreData, " FCN /AB",   {"", kUnknown}, {"41 42 00", kNone}, {"41 42 00", kNone}},
+    {&Dialect::moreData, "SCOR1 DS 7\nNEXT FDB NEXT,SCOR1",
+        {"00 00 00 00", kUnknown}, {"00 07 00 00", kNone}, {"00 07 00 00", kNone}},
+    {&Dialect::moreData, " FCB 'MINE',$80",
+        {"4D", kSyntax}, {"4D 49 4E 45 80", kNone}, {"4D 49 4E 45 80", kNone}},
+    {&Dialect::moreData, " DB 'MINE',$80",
+        {"", kUnknown}, {"", kUnknown}, {"4D 49 4E 45 80", kNone}},
+    {&Dialect::moreData, " FCB 1,'AB'",
+        {"01 41", kSyntax}, {"01 41 42", kNone}, {"01 41 42", kNone}},
+    // one character stays a character constant, in FCB as in FDB
+    {&Dialect::moreData, " FCB 'A'",   {"41", kSyntax}, {"41", kSyntax}, {"41", kNone}},
+    {&Dialect::moreData, " FCB 'A,'B", {"41 42", kNone}, {"41 42", kNone}, {"41 42", kNone}},
+    {&Dialect::moreData, " FCB 'A'+1", {"41", kSyntax}, {"41", kSyntax}, {"42", kNone}},
+    {&Dialect::moreData, " FDB 'AB'",  {"00 41", kSyntax}, {"00 41", kSyntax}, {"00 41", kSyntax}},
+
+    // an empty register list
+    {&Dialect::emptyRegisterList, " PSHS\n PULS\n PSHU\n PULU",
+        {"34 35 36 37", {"Line 1:error Syntax", "Line 2:error Syntax", "Line 3:error Syntax",
+                         "Line 4:error Syntax"}},
+        {"34 00 35 00 36 00 37 00", kNone}, {"34 00 35 00 36 00 37 00", kNone}},
+    {&Dialect::emptyRegisterList, " PSHS ;none",
+        {"34", kSyntax}, {"34", kSyntax}, {"34 00", kNone}},
+    {&Dialect::emptyRegisterList, " PSHS A,", {"34", kSyntax}, {"34", kSyntax}, {"34", kSyntax}},
+
+    // EXG and TFR between registers of different sizes (the warning is checked with the others)
+    {&Dialect::mixedRegisters, " EXG B,X",
+        {"1E", {"Line 1:error Register size mismatch"}}, {"1E 91", kNone}, {"1E 91", kNone}},
+    {&Dialect::mixedRegisters, " TFR A,X",
+        {"1F", {"Line 1:error Register size mismatch"}}, {"1F 81", kNone}, {"1F 81", kNone}},
+    {&Dialect::mixedRegisters, " TFR X,A",
+        {"1F", {"Line 1:error Register size mismatch"}}, {"1F 18", kNone}, {"1F 18", kNone}},
+    {&Dialect::mixedRegisters, " EXG CC,D",
+        {"1E", {"Line 1:error Register size mismatch"}}, {"1E A0", kNone}, {"1E A0", kNone}},
+    {&Dialect::mixedRegisters, " TFR DP,PC",
+        {"1F", {"Line 1:error Register size mismatch"}}, {"1F B5", kNone}, {"1F B5", kNone}},
+    {&Dialect::mixedRegisters, " TFR X,Y", {"1F 12", kNone}, {"1F 12", kNone}, {"1F 12", kNone}},
+
+    // "*" in a data list: the statement's address
+    {&Dialect::statementStar, " ORG $100\n FDB *,*",
+        {"01 00 01 02", kNone}, {"01 00 01 00", kNone}, {"01 00 01 00", kNone}},
+    {&Dialect::statementStar, " ORG $100\n FCB *,*,*",
+        {"00 01 02", kNone}, {"00 00 00", kNone}, {"00 00 00", kNone}},
+    // a jump table of offsets from the table's start: L1 at $0104, L2 at $0105
+    {&Dialect::statementStar, " ORG $100\nT FDB L1-*,L2-*\nL1 NOP\nL2 NOP",
+        {"00 04 00 03 12 12", kNone}, {"00 04 00 05 12 12", kNone}, {"00 04 00 05 12 12", kNone}},
+    // the line after the list starts where the list ended
+    {&Dialect::statementStar, " ORG $100\n FDB *,*\nHERE FDB HERE",
+        {"01 00 01 02 01 04", kNone}, {"01 00 01 00 01 04", kNone}, {"01 00 01 00 01 04", kNone}},
+
     // one report for one malformed operand (the row's first byte stays when the
     // memory operand cannot be read)
     {&Dialect::oneSyntaxReport, " LDA ,Q",   {"86", kSyntax2}, {"86", kSyntax}, {"86", kSyntax}},
@@ -286,6 +373,8 @@ TEST(Dialect, DefaultLinesUnchangedByAnySingleFeature) {
         &Dialect::dataDirectives,    &Dialect::longNames,         &Dialect::mnemonics6800,
         &Dialect::operators,         &Dialect::registerLikeNames, &Dialect::radixSuffixes,
         &Dialect::blankAfterHash,    &Dialect::moreDirectives,    &Dialect::oneSyntaxReport,
+        &Dialect::blankAfterComma,   &Dialect::moreData,          &Dialect::emptyRegisterList,
+        &Dialect::mixedRegisters,    &Dialect::macroQuotes,
     };
     for (auto feature : features) {
         Result r = assembleText(source, Switches{true, true, only(feature)});
@@ -342,6 +431,75 @@ TEST(Dialect, OperatorOrderLeftToRightOrByPrecedence) {
     }
     // The default dialect's own operators run from the left as always.
     EXPECT_EQ(hexBytes(objectBytes(assembleText(" FDB 2+3*4-1"))), "00 13");
+}
+
+// A line that the default dialect rejects and the extended syntax takes
+// leaves a hint naming the switch: the run's first such line only.  The
+// hint changes no report and no count, and in the extended syntax every
+// one of these sources assembles without an error.
+TEST(Dialect, HintsNameTheSwitchForRejectedLines) {
+    const std::string x = "the extended syntax (-x or OPT EXTENDED as the first line) ";
+    struct HintCase {
+        const char* source;
+        uint32_t line;  // 0: no hint
+        std::string text;
+        int errors;  // in the default dialect
+    };
+    // clang-format off
+    const HintCase cases[] = {
+        {"   ; note\n NOP",                 1, x + "reads ';' as a comment", 1},
+        {"; note\n NOP",                    1, x + "reads ';' as a comment", 1},
+        {" NOP\n LDA #1;load",              2, x + "reads ';' as a comment", 1},
+        {" NOP;comment",                    1, x + "reads ';' as a comment", 1},
+        {" FCB 1, 2",                       1, x + "reads blanks after a comma in an operand (FCB 1, 2)", 2},
+        {" LDA 1, X",                       1, x + "reads blanks after a comma in an operand (FCB 1, 2)", 2},
+        {" LDB #-1",                        1, x + "takes 8-bit values from -128 to 255 (LDB #-1)", 1},
+        {"FN_READ_A NOP\nFN_READ_B NOP",    2, x + "keeps names of up to 32 characters", 1},
+        {" FCN /AB/",                       1, x + "knows FCN", 1},
+        {"SCOR1 DS 7",                      1, x + "knows DS", 1},
+        {" fill 1,2",                       1, x + "knows FILL", 1},
+        {" LDA #'A'",                       1, x + "reads a character constant with its closing quote ('A')", 1},
+        {"D64IRQ EQU 1\n JMP D64IRQ",       2, x + "reads a name that begins like a register (D64IRQ) as a name", 2},
+        {" FDB ~0",                         1, x + "knows the operators ~ << >> ^ and parentheses", 2},
+        {" FDB 1<<4",                       1, x + "knows the operators ~ << >> ^ and parentheses", 1},
+        {" FDB @17",                        1, x + "reads 10H as hexadecimal and @17 as octal", 2},
+        {" LDA #10H",                       1, x + "reads 10H as hexadecimal and @17 as octal", 1},
+        {" FCB \"AB\"",                     1, x + "reads strings in FCB and FDB", 2},
+        {" PSHS",                           1, x + "takes an empty register list (PSHS)", 1},
+        {" EXG B,X",                        1, x + "encodes EXG and TFR between registers of different sizes", 1},
+        // the first hint of the run
+        {" LDB #-1\n FCN /A/",              1, x + "takes 8-bit values from -128 to 255 (LDB #-1)", 2},
+        {" NOP\n FCN /A/\n LDB #-1",         2, x + "knows FCN", 2},
+    };
+    const HintCase none[] = {
+        {" LDA #300",       0, "", 1},  // rejected in every dialect
+        {" BOGUS 1",        0, "", 1},
+        {" LDA ,Q",         0, "", 2},
+        {" FCB 1,2 note",   0, "", 0},
+        {" LDA #$FF",       0, "", 0},
+    };
+    // clang-format on
+    for (const HintCase& c : cases) {
+        SCOPED_TRACE(c.source);
+        Result r = assembleText(c.source);
+        EXPECT_EQ(r.errcnt, c.errors);
+        EXPECT_EQ(hintText(r.hint), c.text);
+        EXPECT_EQ(r.hint.line, c.line);
+        EXPECT_EQ(r.hint.origin.line, c.line);
+        Result ext = assembleText(c.source, Switches{true, true, Dialect::extendedSyntax()});
+        EXPECT_EQ(ext.errcnt, 0) << ext.errors().front();
+        EXPECT_EQ(ext.hint.kind, HintKind::kNone);
+    }
+    for (const HintCase& c : none) {
+        SCOPED_TRACE(c.source);
+        Result r = assembleText(c.source);
+        EXPECT_EQ(r.errcnt, c.errors);
+        EXPECT_EQ(r.hint.kind, HintKind::kNone);
+    }
+    // In the extended syntax no hint is given, though the line is rejected.
+    Result r = assembleText(" LDA #300", Switches{true, true, Dialect::extendedSyntax()});
+    EXPECT_EQ(r.errcnt, 1);
+    EXPECT_EQ(r.hint.kind, HintKind::kNone);
 }
 
 TEST(Dialect, EndStartPutsTheStartAddressIntoTheS9Record) {

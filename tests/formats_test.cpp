@@ -139,6 +139,11 @@ TEST(Decb, BlocksAndTheExecutionAddress) {
                              0xFF, 0x00, 0x00, 0x30, 0x02};                   // start $3002
     EXPECT_EQ(written(writeDecb, gapProgram(), 0x3002), asText(withStart));
 
+    Bytes atZero = withStart;  // a start at 0 is a start, not none
+    atZero[atZero.size() - 2] = 0x00;
+    atZero[atZero.size() - 1] = 0x00;
+    EXPECT_EQ(written(writeDecb, gapProgram(), 0x0000), asText(atZero));
+
     Bytes firstByte = withStart;  // without a start: the first byte's address
     firstByte[firstByte.size() - 1] = 0x00;
     EXPECT_EQ(written(writeDecb, gapProgram(), std::nullopt), asText(firstByte));
@@ -161,6 +166,9 @@ TEST(IntelHex, StartAddressRecordOnlyWhenGiven) {
     // Type 05 carries a 32-bit address: 04+00+00+05+00+00+30+02 = $3B, checksum $C5.
     EXPECT_EQ(written(writeIntelHex, gapProgram(), 0x3002),
               ":03300000864139CD\r\n:02301000123478\r\n:0400000500003002C5\r\n:00000001FF\r\n");
+    // A start at 0 is a start: 04+05 = $09, checksum $F7.
+    EXPECT_EQ(written(writeIntelHex, gapProgram(), 0x0000),
+              ":03300000864139CD\r\n:02301000123478\r\n:0400000500000000F7\r\n:00000001FF\r\n");
     EXPECT_EQ(written(writeIntelHex, gapProgram(), std::nullopt),
               ":03300000864139CD\r\n:02301000123478\r\n:00000001FF\r\n");
 }
@@ -189,6 +197,7 @@ TEST(ObjectFile, StartFromTheEndRecordOrFromTheCaller) {
         {"S9030000FC", std::nullopt, 0x3000}, // none: the first byte's address
         {"S9033002CA", std::nullopt, 0x3002},
         {"S9033002CA", 0x1234,       0x1234},
+        {"S9033002CA", 0x0000,       0x0000}, // END 0: a start at 0
     };
     for (const Case& c : cases) {
         std::string path = ::testing::TempDir() + "orvex_objectfile.bin";

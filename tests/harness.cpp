@@ -36,7 +36,8 @@ Result assembleText(std::string_view source, Switches sw) {
     r.lastLoc = engine.loc;
     r.sizeMismatches = engine.sizeMismatches;
     r.warnings = engine.warnings;
-    r.met6309 = engine.met6309;
+    r.hint = engine.hint;
+    r.met6309 = engine.hint6309.detail;
     r.reports = engine.reports;
     r.reported = host.reported;
     TextWriter sym;

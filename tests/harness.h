@@ -33,6 +33,7 @@ struct Result {
     uint16_t lastLoc = 0;           // loc after the last source line
     std::vector<uint32_t> sizeMismatches;
     std::vector<Warning> warnings;
+    Hint hint;                          // the first hint of the run
     std::vector<Report> reports;   // the engine's records of the run
     std::vector<Report> reported;  // the same as the host received them
     std::string symbols;           // the symbols file of the run, its comment line "* test"

@@ -206,6 +206,18 @@ const LineCase kQuadExtended[] = {
     {" LDQ # 5",                   "CD 00 00 00 05", kNone},
     {" FQB $01020304^$01000000",   "00 02 03 04",    kNone},
     {" LDQ #123456789AH",          "CD 34 56 78 9A", on(1, {"Value out of range"})},
+    // blanks after the commas of every 6309 operand
+    {" BAND A, 1, 2, $40",         "11 30 4A 40",    kNone},
+    {" TFM X+, Y+",                "11 38 12",       kNone},
+    {" OIM #1, 5, X",              "61 01 05",       kNone},
+    {" FQB 1, 2",                  "00 00 00 01 00 00 00 02", kNone},
+    {" ADDR A, B",                 "10 30 89",       kNone},
+    {" TFR W, 0",                  "1F 6C",          kNone},
+    {" LDA 5, W",                  "A6 AF 00 05",    kNone},
+    {" LDA E, X",                  "A6 87",          kNone},
+    // registers of two sizes are taken, with a warning
+    {" EXG B,W",                   "1E 96",          kNone},
+    {" ADDR F,X",                  "10 30 F1",       kNone},
 };
 
 // Memory with an immediate byte: #byte, then a direct, indexed or extended operand.
@@ -340,6 +352,27 @@ TEST(HD6309, FirstMnemonicMetWithoutTheSwitch) {
         SCOPED_TRACE(c.source);
         EXPECT_EQ(assembleText(c.source, Switches{.dialect = c.dialect}).met6309, c.met);
     }
+}
+
+// The 6309's switch leaves the default dialect's own hint as it is: a line
+// the extended syntax would take still gets it, and a 6309 mnemonic never.
+TEST(HD6309, TheDefaultDialectsHintStays) {
+    EXPECT_EQ(assembleText(" LDB #-1", Switches{.dialect = cpu6309()}).hint.kind,
+              HintKind::kSignedByte);
+    Result r = assembleText(" LDQ #1\n LDB #-1");
+    EXPECT_EQ(r.hint.kind, HintKind::kSignedByte);
+    EXPECT_EQ(r.hint.line, 2u);
+    EXPECT_EQ(r.met6309, "LDQ");
+}
+
+// A pair of two sizes in the extended syntax: the warning names the 6309's registers.
+TEST(HD6309, MixedSizesWarnWithTheirNames) {
+    Result r = assembleText(" EXG B,W\n TFR 0,X\n ADDR F,X",
+                            Switches{.dialect = cpu6309(Dialect::extendedSyntax())});
+    ASSERT_EQ(r.warnings.size(), 2u);
+    EXPECT_EQ(r.warnings[0].text, "register sizes differ: B has 8 bits, W 16");
+    EXPECT_EQ(r.warnings[1].text, "register sizes differ: F has 8 bits, X 16");
+    EXPECT_EQ(r.errcnt, 0);
 }
 
 // The listing's hex field and the S-records take the longer instructions.

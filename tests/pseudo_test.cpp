@@ -1,6 +1,7 @@
 // Pseudo-operations: origin, data, symbol values, reserved space, direct page.
 #include <gtest/gtest.h>
 
+#include "asm_fixture.h"
 #include "harness.h"
 
 namespace orvex::test {
@@ -100,6 +101,76 @@ TEST(Pseudo, FcbAndFdbHoldAtMost64Bytes) {
     r = assembleText(fdb + "\nNEXT EQU *\n FDB NEXT\n");
     EXPECT_EQ(r.errors(), Lines{"Line 1:error Syntax"});
     EXPECT_EQ(hexBytes(r.lastCode), "00 40");
+}
+
+// A list that fills the 64 bytes exactly is whole; one byte more is
+// reported.  NEXT shows where the location counter went on.
+TEST(Pseudo, DataListsThatFillTheLineExactly) {
+    struct Fill {
+        bool extended;
+        const char* directive;
+        int items;
+        Lines errors;
+        const char* next;
+    };
+    const Lines kNone;
+    // clang-format off
+    const Fill cases[] = {
+        {false, "FCB", 64, kNone, "00 40"},
+        {false, "FDB", 32, kNone, "00 40"},
+        {false, "FCB", 65, {"Line 1:error Syntax"}, "00 40"},
+        {false, "FDB", 33, {"Line 1:error Syntax"}, "00 40"},
+        {true,  "FCB", 64, kNone, "00 40"},
+        {true,  "FDB", 32, kNone, "00 40"},
+        {true,  "FCB", 65, {"Line 1:error Value out of range"}, "00 40"},
+        {true,  "FDB", 33, {"Line 1:error Value out of range"}, "00 40"},
+    };
+    // clang-format on
+    for (const Fill& c : cases) {
+        std::string line = std::string(" ") + c.directive + " 1";
+        for (int i = 1; i < c.items; ++i) line += ",1";
+        SCOPED_TRACE(line);
+        Dialect d = c.extended ? Dialect::extendedSyntax() : Dialect::standard();
+        Result r = assembleText(line + "\nNEXT EQU *\n FDB NEXT\n", Switches{true, true, d});
+        EXPECT_EQ(r.errors(), c.errors);
+        EXPECT_EQ(hexBytes(r.lastCode), c.next);
+    }
+    // A string of the extended syntax fills the line the same way.
+    Result r = assembleText(" FCB \"" + std::string(64, 'A') + "\"\nNEXT EQU *\n FDB NEXT\n",
+                            Switches{true, true, Dialect::extendedSyntax()});
+    EXPECT_EQ(r.errcnt, 0);
+    EXPECT_EQ(hexBytes(r.lastCode), "00 40");
+    r = assembleText(" FCB \"" + std::string(65, 'A') + "\"\nNEXT EQU *\n FDB NEXT\n",
+                     Switches{true, true, Dialect::extendedSyntax()});
+    EXPECT_EQ(r.errors(), Lines{"Line 1:error Value out of range"});
+    EXPECT_EQ(hexBytes(r.lastCode), "00 40");
+}
+
+// FCN's zero byte counts against the line's 64 bytes: 63 characters and
+// the zero fill it; with 64 the zero is dropped and reported, as with FCC.
+TEST(Pseudo, FcnZeroByteWithinTheLine) {
+    struct Fcn {
+        int length;
+        Lines errors;
+        const char* next;  // the address after the line
+    };
+    const Fcn cases[] = {
+        {63, {},                                  "00 40"},
+        {64, {"Line 1:error Value out of range"}, "00 40"},
+    };
+    for (const Fcn& c : cases) {
+        SCOPED_TRACE(c.length);
+        Result r = assembleText(" FCN /" + std::string(std::size_t(c.length), 'A') +
+                                    "/\nNEXT EQU *\n FDB NEXT\n",
+                                Switches{true, true, Dialect::extendedSyntax()});
+        EXPECT_EQ(r.errors(), c.errors);
+        EXPECT_EQ(hexBytes(r.lastCode), c.next);
+        std::vector<uint8_t> expected(std::size_t(c.length), 0x41);
+        if (c.length < 64) expected.push_back(0);
+        expected.push_back(0x00);  // FDB NEXT
+        expected.push_back(0x40);
+        EXPECT_EQ(hexBytes(objectBytes(r)), hexBytes(expected));
+    }
 }
 
 TEST(Pseudo, EquWithForwardReferenceGetsItsValueAndForcesLongForms) {

@@ -145,6 +145,12 @@ TEST(Reports, EachCodeItsOriginSpanMessageAndLine) {
         {"register-like name: the name", kDefault, " JMP D64IRQ", {}, W,
             unsigned(WarningKind::kRegisterName), "", 1, "", 0, "D64IRQ", 6,
             "D64IRQ is read as the register D, not as a name", ""},
+        {"* in a later item: the star", kDefault, " ORG $100\n FDB *,*", {}, W,
+            unsigned(WarningKind::kStarInList), "", 2, "", 0, "*", 8,
+            "* in a later item is that item's address $0102, not the statement's $0100", ""},
+        {"registers of two sizes: the operand", kExtended, " EXG B,X ; swap", {}, W,
+            unsigned(WarningKind::kRegisterSizes), "", 1, "", 0, "B,X", 6,
+            "register sizes differ: B has 8 bits, X 16", ""},
     };
     // clang-format on
     for (const RecordCase& c : cases) {
@@ -245,8 +251,9 @@ TEST(Reports, EachCodeHasANameOfItsOwn) {
         seen.push_back(name);
     };
     for (unsigned code = 0; code < kErrorCodes; ++code) take(Severity::kError, code);
-    for (WarningKind k : {WarningKind::kFoldedName, WarningKind::kGluedText,
-                          WarningKind::kEvaluationOrder, WarningKind::kRegisterName})
+    for (WarningKind k :
+         {WarningKind::kFoldedName, WarningKind::kGluedText, WarningKind::kEvaluationOrder,
+          WarningKind::kRegisterName, WarningKind::kStarInList, WarningKind::kRegisterSizes})
         take(Severity::kWarning, unsigned(k));
 }
 

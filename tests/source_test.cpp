@@ -224,6 +224,16 @@ TEST(Conditions, Table) {
             {{"a.inc", " FCB 1\n IF 1\n FCB 2"}}},
         {"IF open at the end of an expansion", "M MACRO\n IF 1\n ENDM\n M\n FCB 1\n ENDIF", "01",
             {"Line 4, in macro M line 2:error IF without ENDIF", "Line 6:error ENDIF without IF"}},
+        // ELSE and ENDIF of an included file or an expansion reach only
+        // the blocks opened inside it
+        {"ENDIF in an included file", " IF 1\n INCLUDE a.inc\n FCB 2\n ENDIF\n FCB 3", "02 03",
+            {"Line 1 of a.inc:error ENDIF without IF"}, {{"a.inc", " ENDIF"}}},
+        {"ELSE in an included file", " IF 1\n INCLUDE a.inc\n FCB 2\n ELSE\n FCB 3\n ENDIF",
+            "02", {"Line 1 of a.inc:error ELSE without IF"}, {{"a.inc", " ELSE"}}},
+        {"ENDIF in an expansion", "M MACRO\n ENDIF\n ENDM\n IF 1\n M\n FCB 1\n ENDIF\n FCB 2",
+            "01 02", {"Line 5, in macro M line 2:error ENDIF without IF"}},
+        {"ELSE in an expansion", "M MACRO\n ELSE\n ENDM\n IF 1\n M\n FCB 1\n ELSE\n FCB 2\n ENDIF",
+            "01", {"Line 5, in macro M line 2:error ELSE without IF"}},
         {"INCLUDE in a false block", " IF 0\n INCLUDE none.inc\n ENDIF\n FCB 1", "01", {}},
         {"INCLUDE in a taken block", " IF 1\n INCLUDE a.inc\n ENDIF", "01", {},
             {{"a.inc", " FCB 1"}}},
@@ -340,6 +350,10 @@ TEST(Macros, Table) {
         {"comment after the arguments", load + " LOAD 1,2 the pair", "86 01 C6 02", {}},
         {"a missing argument is empty", "JOIN MACRO\n FCB \\1\\2\n ENDM\n JOIN 1\n JOIN 1,2\n JOIN ,3",
             "01 0C 03", {}},
+        {"ninth parameter", "NINE MACRO\n FCB \\9,\\1\n ENDM\n NINE 1,2,3,4,5,6,7,8,9", "09 01", {}},
+        // the numbers of a run start at 1, in both passes
+        {"first expansion's number", "U MACRO\nL\\@ FDB L\\@\n FCB \\@\n ENDM\n ORG $10\n U\n U",
+            "00 10 01 00 13 02", {}},
         {"argument count", count + " COUNT\n COUNT A\n COUNT 1,2,3", "00 01 03", {}},
         // each expansion gets its own number: no label is defined twice
         {"unique labels", wait + " WAIT\n WAIT", "5A 26 FD 5A 26 FD", {}},
@@ -392,6 +406,47 @@ TEST(Macros, Table) {
     };
     // clang-format on
     for (const Case& c : cases) check(c);
+}
+
+// Arguments in '...' (kept as written, ";" and "," inside belong to them),
+// "\," for a comma, and blanks after a separating comma: with the whole
+// extended syntax, and with macros alone, which keeps the plain reading.
+TEST(Macros, QuotedArgumentsAndEscapedCommas) {
+    struct QuoteCase {
+        const char* what;
+        const char* source;
+        const char* preset;  // bytes with the extended syntax
+        Lines presetErrors;
+        const char* plain;  // bytes with macros alone
+        Lines plainErrors;
+    };
+    Dialect plain;
+    plain.macros = true;
+    // clang-format off
+    const QuoteCase cases[] = {
+        // macros alone cut the argument at ";": a wrong string without a word
+        {"';' inside '...'", "W MACRO\n FCB \\1\n FCC \\2\n ENDM\n W 7,'(;CODE)'",
+            "07 28 3B 43 4F 44 45 29", {}, "07 28", {}},
+        {"',' inside '...'", "P MACRO\n FCB \\0\n ENDM\n P 'A,B'", "01", {}, "02", {}},
+        {"'...' among others", "P MACRO\n FCB \\0,\\3\n ENDM\n P 'A,B',2,3", "03 03", {},
+            "04 02", {}},  // 'A and B' are two arguments
+        {"\\, inside \"...\"", "W MACRO\n FCB \\1\n FCC \\2\n ENDM\n W 1,\"\\,\"",
+            "01 2C", {}, "01 5C 2C", {}},
+        {"\\, outside quotes", "B MACRO\n FCB \\1\n ENDM\n B 1\\,2", "01 02", {},
+            "01", {"Line 4, in macro B line 2:error Syntax"}},
+        {"blank after a comma", "L MACRO\n FCB \\1,\\2\n ENDM\n L 1, 2", "01 02", {},
+            "01 00", {"Line 4, in macro L line 2:error Syntax"}},
+        {"blank elsewhere ends the list", "L MACRO\n FCB \\0\n ENDM\n L 1,2 3,4", "02", {}, "02", {}},
+        // a character constant without its closing quote stays one
+        {"'A", "C MACRO\n LDA #\\1\n ENDM\n C 'A", "86 41", {}, "86 41", {}},
+        {"'A'", "C MACRO\n LDA #\\1\n ENDM\n C 'A'", "86 41", {},
+            "86 41", {"Line 4, in macro C line 2:error Syntax"}},
+    };
+    // clang-format on
+    for (const QuoteCase& c : cases) {
+        check({c.what, c.source, c.preset, c.presetErrors});
+        check({c.what, c.source, c.plain, c.plainErrors}, plain);
+    }
 }
 
 // Runaway recursion stops at 64 expansions deep with one report.

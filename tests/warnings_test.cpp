@@ -50,9 +50,30 @@ const WarningCase kCases[] = {
         {"1: 1|1^1 depends on the order of evaluation: left to right gives $0000, "
          "operator precedence $0001; precedence is in force"}, "00 01", {}},
     // the second evaluation leaves the line as it was: "*" after it is right
+    // (and, in a later item, warned of)
     {kDefault, " ORG $10\n FDB 2+3*4,*",
         {"2: 2+3*4 depends on the order of evaluation: left to right gives $0014, "
-         "operator precedence $000E; left to right is in force"}, "00 14 00 12", {}},
+         "operator precedence $000E; left to right is in force",
+         "2: * in a later item is that item's address $0012, not the statement's $0010"},
+        "00 14 00 12", {}},
+    {kDefault, " LDA #2+6/3",
+        {"1: 2+6/3 depends on the order of evaluation: left to right gives $0002, "
+         "operator precedence $0004; left to right is in force"}, "86 02", {}},
+    // & binds tighter than |: the default dialect's reader counts them as one level
+    {kDefault, " LDA #3|4&1",
+        {"1: 3|4&1 depends on the order of evaluation: left to right gives $0001, "
+         "operator precedence $0003; left to right is in force"}, "86 01", {}},
+    {kExtended, " LDA #3|4&1",
+        {"1: 3|4&1 depends on the order of evaluation: left to right gives $0001, "
+         "operator precedence $0003; left to right is in force"}, "86 01", {}},
+    {kPrecedence, " LDA #3|4&1",
+        {"1: 3|4&1 depends on the order of evaluation: left to right gives $0001, "
+         "operator precedence $0003; precedence is in force"}, "86 03", {}},
+    {kDefault, " FDB 1&3|4", {}, "00 05", {}},
+    {kDefault, " FDB 12&4|1", {}, "00 05", {}},
+    {kDefault, " FDB 6|1|8&12",
+        {"1: 6|1|8&12 depends on the order of evaluation: left to right gives $000C, "
+         "operator precedence $000F; left to right is in force"}, "00 0C", {}},
     // the same value either way, or one level only: no warning
     {kDefault,    " FDB 2*3+4", {}, "00 0A", {}},
     {kDefault,    " FDB 4*2+1-3", {}, "00 06", {}},
@@ -94,8 +115,31 @@ const WarningCase kCases[] = {
     {kDefault, "X_OUT EQU $2000\n JSR X_OUT",
         {"2: X_OUT is read as the register X, not as a name"}, "AD 84",
         {"Line 2:error Syntax"}},
+    // the name is shown whole as written, in lower case too
+    {kDefault, "D64IRQ EQU $1234\n jmp d64irq",
+        {"2: d64irq is read as the register D, not as a name"}, "0E",
+        {"Line 2:error Syntax", "Line 2:error Syntax"}},
+    {kDefault, "X.OUT EQU $2000\n JMP X.OUT",
+        {"2: X.OUT is read as the register X, not as a name"}, "6E 84",
+        {"Line 2:error Syntax"}},
     {kExtended, "D64IRQ EQU $1234\n JMP D64IRQ", {}, "7E 12 34", {}},
+    {kExtended, "X.OUT EQU $2000\n JMP X.OUT", {}, "7E 20 00", {}},
     {kExtended, "X_OUT EQU $2000\n JSR X_OUT", {}, "BD 20 00", {}},
+    // "*" in a later item of a data list: the item's address in the default dialect
+    {kDefault, " ORG $100\n FDB *,*",
+        {"2: * in a later item is that item's address $0102, not the statement's $0100"},
+        "01 00 01 02", {}},
+    {kDefault, " ORG $100\n FCB 1,2,*,*",
+        {"2: * in a later item is that item's address $0102, not the statement's $0100"},
+        "01 02 02 03", {}},
+    {kDefault, " ORG $100\n FDB *,1\n FCB 2*3,4", {}, "01 00 00 01 06 04", {}},
+    {kExtended, " ORG $100\n FDB *,*", {}, "01 00 01 00", {}},
+    // EXG and TFR between an 8- and a 16-bit register
+    {kExtended, " EXG B,X\n TFR Y,DP",
+        {"1: register sizes differ: B has 8 bits, X 16",
+         "2: register sizes differ: Y has 16 bits, DP 8"}, "1E 91 1F 2B", {}},
+    {kDefault, " EXG B,X", {}, "1E", {"Line 1:error Register size mismatch"}},
+    {kExtended, " EXG A,B\n TFR X,Y", {}, "1E 89 1F 12", {}},
     // registers that are registers
     {kDefault, " LDA ,X\n LDD D,X\n PSHS D,X\n LDA B,Y\n TFR A,B", {},
         "A6 84 EC 8B 34 16 A6 A5 1F 89", {}},

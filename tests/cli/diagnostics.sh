@@ -117,6 +117,20 @@ expected='[
 ]'
 check "fatal: one JSON object" json_check err.txt "$expected"
 
+# --- the note for a line the extended syntax would take: after the errors,
+# about the line as a whole
+printf ' NOP\n LDB #-1\n' >hint.asm
+run -q --diagnostics-format=json hint.asm
+check "note: exit 1 for the error" test "$status" -eq 1
+expected='[
+ {"kind": "error", "option": "out-of-range", "message": "Value out of range",
+  "source": " LDB #-1", "at": ("hint.asm", 2, 6, 6), "to": (8, 8)},
+ {"kind": "note", "option": "hint",
+  "message": "the extended syntax (-x or OPT EXTENDED as the first line) takes 8-bit values from -128 to 255 (LDB #-1)",
+  "source": "", "at": ("hint.asm", 2, 1, None), "to": None},
+]'
+check "note: an error, then the note" json_check err.txt "$expected"
+
 # --- usage
 run --diagnostics-format=xml prog.asm
 check "unknown format: usage error" test "$status" -eq 2

@@ -90,7 +90,8 @@ mixed.asm:4:6: error: Syntax
  JMP D64IRQ
 mixed.asm:4:6: warning: D64IRQ is read as the register D, not as a name
  JMP D64IRQ
-mixed.asm: Total errors=3'
+mixed.asm: Total errors=3
+mixed.asm:4: note: the extended syntax (-x or OPT EXTENDED as the first line) reads a name that begins like a register (D64IRQ) as a name'
 check "errors and warnings: stderr in line order" test "$err" = "$expected_err"
 cp mixed.lst mixed.lst.with
 run -q -w mixed.asm
@@ -100,6 +101,38 @@ check "-w with errors: the errors still there" test "$(grep -c ': error: ' err.t
 check "-w with errors: the same listing" cmp -s mixed.lst mixed.lst.with
 run -q -e mixed.err mixed.asm
 check "-e: the error list holds no warning" test "$(grep -c -i warning mixed.err)" -eq 0
+
+# --- the hint for new users ---------------------------------------------------
+printf '   ; a note\n NOP\n FCB 1, 2\n FCN /AB/\n' >hint.asm
+run -e hint.err hint.asm
+check "hint: exit 1 as without it" test "$status" -eq 1
+check "hint: one note line" test "$(grep -c ': note: ' err.txt)" -eq 1
+check "hint: the last line, naming the switch and the first such line" test \
+    "$(tail -n 1 err.txt)" = "hint.asm:1: note: the extended syntax (-x or OPT EXTENDED as the first line) reads ';' as a comment"
+check "hint: after the errors" grep -q '^hint.asm: Total errors=4$' <(sed -n '$!p' err.txt)
+check "hint: not in the listing" test "$(grep -c -i 'note:' hint.lst)" -eq 0
+check "hint: not in the error list" test "$(grep -c -i 'note:' hint.err)" -eq 0
+check "hint: the count as before" grep -q $'^Total errors=4\r$' hint.lst
+printf ' NOP\n LDB #-1\n' >hint2.asm
+run -q hint2.asm
+check "hint: a signed byte" test "$(tail -n 1 err.txt)" = "hint2.asm:2: note: the extended syntax (-x or OPT EXTENDED as the first line) takes 8-bit values from -128 to 255 (LDB #-1)"
+run -q -x hint.asm
+check "hint: none with -x" test "$(grep -c 'note:' err.txt)" -eq 0
+check "hint: -x takes the lines" test "$status" -eq 0
+printf ' LDA #300\n' >nohint.asm
+run -q nohint.asm
+check "hint: none for a line no switch takes" test "$(grep -c 'note:' err.txt)" -eq 0
+
+# --- END 0: a start address of 0 is a start ----------------------------------
+printf ' ORG $3000\n NOP\n END 0\n' >start0.asm
+run -q -x --no-listing -f ihex start0.asm
+# data 01 3000 00 12: 01+30+12 = 43, checksum BD; start 04 0000 05 00000000: checksum F7
+check "END 0: Intel HEX start record 0000" \
+    cmp -s start0.hex <(printf ':0130000012BD\r\n:0400000500000000F7\r\n:00000001FF\r\n')
+run -q -x --no-listing -f decb start0.asm
+# block 00 0001 3000 12, end block FF 0000 with the execution address 0000
+check "END 0: DECB execution address 0000" \
+    cmp -s start0.bin <(printf '\x00\x00\x01\x30\x00\x12\xff\x00\x00\x00\x00')
 
 # --- the default dialect's goldens, with and without -w ----------------------
 cp "$tests/data/demo.asm" demo.asm

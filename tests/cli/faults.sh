@@ -154,6 +154,38 @@ expect_abandoned "FIFO source" pipe.asm
 grep -q 'read twice' "$work/err" || fail "FIFO source: unclear message: $(cat "$work/err")"
 expect_absent "FIFO source" "$src/pipe.lst" "$src/pipe.s19"
 
+# A FIFO without a writer, a device without an end, and such names in an
+# INCLUDE: refused at once with a message that says what they are, never a
+# hang (the timeout of 10 seconds would give exit 124).
+quick() {  # DIR ARGS...: as run, with a short timeout
+    local dir=$1
+    shift
+    (cd "$dir" && timeout 10 "$asm" -q "$@") >"$work/out" 2>"$work/err"
+    status=$?
+}
+mkfifo "$src/lonely.asm"
+quick "$src" lonely.asm
+expect_abandoned "FIFO source without a writer" lonely.asm
+grep -q 'read twice' "$work/err" || fail "FIFO without a writer: unclear message: $(cat "$work/err")"
+expect_absent "FIFO source without a writer" "$src/lonely.lst" "$src/lonely.s19"
+quick "$src" -l zero.lst -o zero.s19 /dev/zero
+expect_abandoned "/dev/zero as the source" /dev/zero
+grep -q 'not a regular file' "$work/err" || fail "/dev/zero: unclear message: $(cat "$work/err")"
+expect_absent "/dev/zero as the source" "$src/zero.lst" "$src/zero.s19"
+[ -c /dev/zero ] || fail "/dev/zero: the device was removed"
+# in an INCLUDE: an error on that line, and the run goes on to the next
+for inc in '"/dev/zero"|/dev/zero: not a regular file: a device cannot be assembled' 'lonely.asm|lonely.asm: not a regular file: a pipe cannot be read twice' \
+    '"/tmp"|/tmp: Is a directory' 'none.inc|none.inc: no such file'; do
+    name=${inc%%|*}
+    printf ' INCLUDE %s\n NOP\n' "$name" >"$src/inc.asm"
+    quick "$src" -x inc.asm
+    [ "$status" -eq 1 ] || fail "INCLUDE $name: exit $status, expected 1: $(cat "$work/err")"
+    grep -qxF "inc.asm:1:10: error: Cannot include file: ${inc#*|}" "$work/err" ||
+        fail "INCLUDE $name: unclear message: $(cat "$work/err")"
+    grep -q '^S1040000' "$src/inc.s19" || fail "INCLUDE $name: the NOP after it is missing"
+done
+rm -f "$src/lonely.asm"
+
 # ---- binary and odd input: exit 0 or 1, never a crash, well-formed outputs.
 bin="$work/bin"
 mkdir "$bin"
