@@ -70,7 +70,7 @@ constexpr const char* kUsage =
     "                 ,X (A6 84) (OPT KEEPZERO in the source)\n"
     "  --6309         the Hitachi 6309's registers, instructions and indexed modes,\n"
     "                 and FQB, with either syntax (OPT 6309 in the source)\n"
-    "  -w             print no warnings\n"
+    "  -w             print no warnings (nor list them with -e)\n"
     "  --diagnostics-format=FORMAT\n"
     "                 errors and warnings on standard error as text (the default)\n"
     "                 or json: one JSON object a line, after GCC's JSON diagnostics\n"
@@ -454,6 +454,9 @@ Outcome assembleProgram(const Options& opt, const std::vector<std::string>& srcs
     engine.srcname = src;
     engine.joined.assign(srcs.begin() + 1, srcs.end());
     engine.predefined = opt.defines;
+    // The error list of -e equals the window's: warnings of the extended
+    // syntax among the errors, unless -w.
+    engine.warningsInMessages = !opt.noWarnings;
     host.attach(&engine, &src);
     bool lstMade = false, objMade = false;
     try {

@@ -38,7 +38,6 @@ void Engine::assemble() {
 
     objects(2);
     symbollist();
-    listWarnings();
 
     Line total;
     total.add("Total errors=").sdec(errcnt);

@@ -107,8 +107,9 @@ class Engine {
     std::vector<Report> reports;
     // Warnings of pass 2, in line order.
     std::vector<Warning> warnings;
-    // When set (the window), a run in the extended syntax also shows its
-    // warnings in the message area, before the total.
+    // When set (the window, orvex-asm -e), a run in the extended syntax also
+    // reports its warnings through the host, "Line N:warning ...", each
+    // among the errors in line order and followed by its line.
     bool warningsInMessages = false;
     // True when some line of the run was read in the extended syntax.
     bool usedExtended = false;
@@ -201,7 +202,6 @@ class Engine {
     void error(unsigned code);
     void error(unsigned code, std::string_view detail);
     void reportAt(const Origin& origin, unsigned code);
-    void listWarnings();
     Line& place(Line& text, const Origin& origin) const;
     void warn(std::string_view text);
     void warn(std::string_view text, WarningKind kind, int first, int last);

@@ -22,18 +22,6 @@ Line& Engine::place(Line& text, const Origin& origin) const {
     return text;
 }
 
-// The window shows the warnings of a run in the extended syntax after its
-// reports, before the total: "Line N:warning ...".  They are not counted.
-void Engine::listWarnings() {
-    if (!warningsInMessages || !usedExtended) return;
-    for (const Report& r : reports) {
-        if (r.severity != Severity::kWarning) continue;
-        Line text;
-        place(text, r.origin).add(":warning ").add(r.message);
-        host_.appendLineAbout(text.view(), r);
-    }
-}
-
 // Reports on another line than the current one: an IF or MACRO left open
 // is found only when its file ends.
 void Engine::reportAt(const Origin& origin, unsigned code) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/format.h"
 #include "engine/span.h"
 
 namespace orvex {
@@ -22,6 +23,15 @@ void Engine::warn(std::string_view text, WarningKind kind, int first, int last) 
     Report& r = record(Severity::kWarning, unsigned(kind), first, last);
     r.message = text;
     host_.report(r);
+    // A run in the extended syntax lists its warnings among its reports
+    // (the window's message area, orvex-asm -e), in line order and followed
+    // by their line as an error is.  The default dialect's list stays as it
+    // always was.
+    if (!warningsInMessages || !usedExtended) return;
+    Line shown;
+    place(shown, r.origin).add(":warning ").add(r.message);
+    host_.appendLineAbout(shown.view(), r);
+    lineerr = true;  // the line's echo follows its reports
 }
 
 // A name longer than the significant length folds into the symbol of its

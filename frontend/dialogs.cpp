@@ -34,7 +34,8 @@ std::optional<QString> runFileDialog(QWidget* parent, const FileDialogRequest& r
     QFileDialog dialog(parent);
     dialog.setAcceptMode(mode);
     // The open dialog takes a typed name whether or not the file exists;
-    // the save dialog does not ask before replacing a file.
+    // the window itself asks before the save replaces a file, after it has
+    // refused the files of the run.
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     if (!request.title.isEmpty()) dialog.setWindowTitle(request.title);
@@ -58,11 +59,13 @@ std::optional<QString> QtDialogs::saveFile(QWidget* parent, const FileDialogRequ
     return runFileDialog(parent, request, QFileDialog::AcceptSave);
 }
 
-PrintChoice QtDialogs::print(QWidget* parent, const PrintRequest& request, QPrinter& printer) {
+PrintChoice QtDialogs::print(QWidget* parent, const PrintRequest& request, QPrinter& printer,
+                             QString& queue) {
     PrintDialog1 dialog(request, parent);
     if (dialog.exec() != QDialog::Accepted) return PrintChoice::Cancel;
     if (dialog.toFile()) return PrintChoice::ToFile;
-    printer.setPrinterName(dialog.printer());
+    queue = dialog.printer();
+    printer.setPrinterName(queue);
     return PrintChoice::Print;
 }
 
@@ -83,6 +86,13 @@ void QtDialogs::messageBox(QWidget* parent, const QString& caption, const QStrin
         grid->addItem(new QSpacerItem(wide, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
                       grid->rowCount(), 0, 1, grid->columnCount());
     box.exec();
+}
+
+bool QtDialogs::question(QWidget* parent, const QString& caption, const QString& text) {
+    QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Yes | QMessageBox::No,
+                    parent);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 }  // namespace orvex::gui

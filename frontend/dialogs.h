@@ -35,12 +35,17 @@ class Dialogs {
     // SaveDialog1: the chosen file's full name, or nothing when cancelled.
     virtual std::optional<QString> saveFile(QWidget* parent, const FileDialogRequest& request) = 0;
     // PrintDialog1 as `request` sets it; when the answer is Print, `printer`
-    // is set to the chosen printer.
-    virtual PrintChoice print(QWidget* parent, const PrintRequest& request, QPrinter& printer) = 0;
+    // is set to the chosen printer and `queue` is its queue's name (empty
+    // when the printer writes a file of its own).
+    virtual PrintChoice print(QWidget* parent, const PrintRequest& request, QPrinter& printer,
+                              QString& queue) = 0;
     // The application's default error box: caption, critical icon, OK.
     virtual void errorBox(QWidget* parent, const QString& caption, const QString& text) = 0;
     // A message box with one OK button and no icon.
     virtual void messageBox(QWidget* parent, const QString& caption, const QString& text) = 0;
+    // The usual confirmation: a warning icon, Yes and No (the default);
+    // true for Yes.
+    virtual bool question(QWidget* parent, const QString& caption, const QString& text) = 0;
 };
 
 // The real dialogs of Qt.
@@ -48,9 +53,11 @@ class QtDialogs : public Dialogs {
   public:
     std::optional<QString> openFile(QWidget* parent, const FileDialogRequest& request) override;
     std::optional<QString> saveFile(QWidget* parent, const FileDialogRequest& request) override;
-    PrintChoice print(QWidget* parent, const PrintRequest& request, QPrinter& printer) override;
+    PrintChoice print(QWidget* parent, const PrintRequest& request, QPrinter& printer,
+                      QString& queue) override;
     void errorBox(QWidget* parent, const QString& caption, const QString& text) override;
     void messageBox(QWidget* parent, const QString& caption, const QString& text) override;
+    bool question(QWidget* parent, const QString& caption, const QString& text) override;
 };
 
 // Turns a filter of the form "Desc (pat)|pat|Desc (pat)|pat" into Qt name

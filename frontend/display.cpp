@@ -4,6 +4,13 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include <QByteArray>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QStringList>
 
 #include <dlfcn.h>
 #include <sys/socket.h>
@@ -60,35 +67,85 @@ bool waylandAnswers() {
     return ok;
 }
 
-DisplayState platformState(std::string_view name) {
-    if (name == "offscreen" || name == "minimal") return DisplayState::Invisible;
-    if (name == "xcb") return xServerAnswers() ? DisplayState::Usable : DisplayState::None;
-    if (name.substr(0, 7) == "wayland")
-        return waylandAnswers() ? DisplayState::Usable : DisplayState::None;
-    return DisplayState::Usable;  // eglfs, linuxfb, vnc: Qt's own affair
+// Whether Qt can load the platform plugin `name`: it looks in
+// QT_QPA_PLATFORM_PLUGIN_PATH, in the "platforms" folder of each entry of
+// QT_PLUGIN_PATH, and in its own plugin folder.
+bool hasPlugin(std::string_view name) {
+    const std::string file =
+        name == "wayland" ? "libqwayland-generic.so" : "libq" + std::string(name) + ".so";
+    QStringList folders;
+    if (const std::string dir = env("QT_QPA_PLATFORM_PLUGIN_PATH"); !dir.empty())
+        folders << QString::fromLocal8Bit(dir);
+    for (const QString& dir :
+         QString::fromLocal8Bit(env("QT_PLUGIN_PATH")).split(u':', Qt::SkipEmptyParts))
+        folders << dir + QStringLiteral("/platforms");
+    folders << QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms");
+    for (const QString& dir : folders)
+        if (QFileInfo::exists(QDir(dir).filePath(QString::fromStdString(file)))) return true;
+    return false;
+}
+
+// A display that answers, on a platform whose plugin is there.
+bool usable(std::string_view name, std::string& why) {
+    const bool wayland = name.substr(0, 7) == "wayland";
+    const bool answers = wayland ? waylandAnswers() : xServerAnswers();
+    const std::string what = wayland ? "Wayland display '" + env("WAYLAND_DISPLAY") + "'"
+                                     : "X display '" + env("DISPLAY") + "'";
+    if (!answers) {
+        if (!env(wayland ? "WAYLAND_DISPLAY" : "DISPLAY").empty())
+            why += "\n  the " + what + " does not answer";
+        return false;
+    }
+    if (hasPlugin(name)) return true;
+    why += "\n  the " + what + " answers, but Qt's " + std::string(name) +
+           " platform plugin is not installed" +
+           (wayland ? " (Debian package qt6-wayland)" : " (Debian package libqt6gui6)");
+    return false;
+}
+
+DisplayCheck platformState(std::string_view name) {
+    DisplayCheck d;
+    if (name == "offscreen" || name == "minimal") {
+        d.state = DisplayState::Invisible;
+    } else if (name == "xcb" || name.substr(0, 7) == "wayland") {
+        d.state = usable(name, d.why) ? DisplayState::Usable : DisplayState::None;
+    } else {
+        d.state = DisplayState::Usable;  // eglfs, linuxfb, vnc: Qt's own affair
+    }
+    return d;
 }
 
 }  // namespace
 
-DisplayState displayState() {
+DisplayCheck findDisplay() {
     // QT_QPA_PLATFORM: "name[:options]", or several names separated by ";"
     // that Qt tries in turn.
     const std::string platforms = env("QT_QPA_PLATFORM");
-    if (platforms.empty())
-        return waylandAnswers() || xServerAnswers() ? DisplayState::Usable : DisplayState::None;
-    std::size_t from = 0;
-    while (from <= platforms.size()) {
-        std::size_t end = platforms.find(';', from);
-        if (end == std::string::npos) end = platforms.size();
-        std::string_view entry(platforms.data() + from, end - from);
-        entry = entry.substr(0, entry.find(':'));
-        if (!entry.empty()) {
-            const DisplayState s = platformState(entry);  // the first that works is Qt's
-            if (s != DisplayState::None) return s;
+    DisplayCheck none;
+    if (platforms.empty()) {
+        // Qt is told which one answered, so that it does not try another
+        // first and abort; a Wayland session prefers Wayland.
+        const char* order[] = {"xcb", "wayland"};
+        if (env("XDG_SESSION_TYPE") == "wayland") std::swap(order[0], order[1]);
+        for (const char* name : order)
+            if (usable(name, none.why)) return DisplayCheck{DisplayState::Usable, name, {}};
+    } else {
+        std::size_t from = 0;
+        while (from <= platforms.size()) {
+            std::size_t end = platforms.find(';', from);
+            if (end == std::string::npos) end = platforms.size();
+            std::string_view entry(platforms.data() + from, end - from);
+            entry = entry.substr(0, entry.find(':'));
+            if (!entry.empty()) {
+                DisplayCheck d = platformState(entry);  // the first that works is Qt's
+                if (d.state != DisplayState::None) return d;
+                none.why += d.why;
+            }
+            from = end + 1;
         }
-        from = end + 1;
     }
-    return DisplayState::None;
+    if (none.why.empty()) none.why = "\n  DISPLAY and WAYLAND_DISPLAY are unset";
+    return none;
 }
 
 }  // namespace orvex::gui

@@ -52,7 +52,8 @@ std::string printerName(const QPrinter& printer) {
 
 }  // namespace
 
-void printErrorList(QPrinter& printer, const QStringList& lines, const QFont& font) {
+PrintOutcome printErrorList(QPrinter& printer, const QStringList& lines, const QFont& font,
+                            const PrintProgress& progress) {
     QFont printFont = font;
     if (font.pixelSize() > 0) printFont.setPointSizeF(font.pixelSize() * 72.0 / 96.0);
 
@@ -73,7 +74,16 @@ void printErrorList(QPrinter& printer, const QStringList& lines, const QFont& fo
         };
         QTextOption option;
         option.setWrapMode(QTextOption::WrapAnywhere);
-        for (const QString& line : lines) {
+        // Progress is told every so many lines and at every page: often
+        // enough to follow, seldom enough to cost nothing.
+        constexpr qsizetype kEvery = 64;
+        for (qsizetype n = 0; n < lines.size(); ++n) {
+            if (progress && n % kEvery == 0 && !progress(n, lines.size())) {
+                printer.abort();
+                painter.end();
+                return PrintOutcome::Cancelled;
+            }
+            const QString& line = lines[n];
             QTextLayout layout(line, printFont, &printer);
             layout.setTextOption(option);
             layout.beginLayout();
@@ -99,6 +109,8 @@ void printErrorList(QPrinter& printer, const QStringList& lines, const QFont& fo
         throw;
     }
     if (!painter.end()) throw IoError(printerName(printer), "the print job could not be finished");
+    if (progress) progress(lines.size(), lines.size());
+    return PrintOutcome::Printed;
 }
 
 }  // namespace orvex::gui

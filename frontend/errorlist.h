@@ -1,6 +1,8 @@
 // Saving and printing the message area, apart from the window.
 #pragma once
 
+#include <functional>
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -22,11 +24,19 @@ QStringList errorListLines(const QString& text);
 // Writes `text` to `path`, created or replaced.  IoError on failure.
 void saveErrorList(const QString& path, const QString& text, const SourceBytes& shown = {});
 
+// Called as the lines are laid out: how many of `total` are done.  False
+// stops the job.
+using PrintProgress = std::function<bool(qsizetype done, qsizetype total)>;
+
+enum class PrintOutcome { Printed, Cancelled };
+
 // The printer text channel: each line below the previous from the top left
 // of the printable area, in `font` (a pixel size is taken at 96 pixels per
 // inch), wrapped at the page's right edge, a new page when one is full.
 // Throws IoError when the job cannot be started or a page not begun; a job
-// that failed midway is ended so the next one can start.
-void printErrorList(QPrinter& printer, const QStringList& lines, const QFont& font);
+// that failed midway or was stopped through `progress` is ended (aborted)
+// so that the next one can start.
+PrintOutcome printErrorList(QPrinter& printer, const QStringList& lines, const QFont& font,
+                            const PrintProgress& progress = {});
 
 }  // namespace orvex::gui

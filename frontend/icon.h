@@ -7,7 +7,10 @@
 
 namespace orvex::gui {
 
-// Drawn at 16, 24, 32, 48 and 64 pixels.
+// The sizes the icon is drawn at, also those installed in the icon theme.
+inline constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 256};
+
+// Drawn at each of kIconSizes.
 QIcon programIcon();
 
 }  // namespace orvex::gui

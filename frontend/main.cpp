@@ -1,6 +1,7 @@
 // orvex: the window program.  Every parameter is a source file for batch
 // mode; when no window could be seen, batch mode runs on the console.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -27,25 +28,34 @@ int main(int argc, char** argv) {
     }
 
     // A box nobody can see would wait for ever: without a usable display
-    // batch mode reports on standard error instead.
-    const DisplayState display = displayState();
-    if (!cl.files.empty() && display != DisplayState::Usable) return runHeadlessBatch(cl.files);
-    if (display == DisplayState::None) {
+    // batch mode reports on standard error instead.  Qt aborts the program
+    // when its platform cannot start, so the window opens only where it can.
+    const DisplayCheck display = findDisplay();
+    if (!cl.files.empty() && display.state != DisplayState::Usable)
+        return runHeadlessBatch(cl.files);
+    if (display.state == DisplayState::None) {
         std::fprintf(stderr,
-                     "orvex: no display to open the window on (DISPLAY and WAYLAND_DISPLAY are "
-                     "unset or do not answer);\n"
-                     "give source files for batch mode, or use orvex-asm\n");
+                     "orvex: no display to open the window on:%s\n"
+                     "give source files for batch mode, or use orvex-asm\n",
+                     display.why.c_str());
         return kBatchFailed;
     }
 
-    int qtArgc = 1;  // Qt sees no parameters: each one is a source file name
-    QApplication app(qtArgc, argv);
+    // Qt sees no parameters of ours (each one is a source file name), only
+    // the platform that was found to answer.
+    std::vector<char*> qtArgv{argv[0]};
+    std::string platformOption = "-platform", platform = display.platform;
+    if (!platform.empty()) qtArgv.insert(qtArgv.end(), {platformOption.data(), platform.data()});
+    int qtArgc = int(qtArgv.size());
+    qtArgv.push_back(nullptr);
+    QApplication app(qtArgc, qtArgv.data());
     QtDialogs dialogs;
     MainWindow window(dialogs, cl.files);
     const BatchResult& batch = window.batchResult();
     if (!cl.files.empty() && batch.finished()) return batch.status;
     if (!cl.open.empty()) {
-        window.chooseSource(QDir::current().absoluteFilePath(QFile::decodeName(cl.open.c_str())));
+        // The name's own bytes: it need not be UTF-8.
+        window.chooseSourceBytes(std::filesystem::absolute(cl.open).lexically_normal().string());
         if (cl.assembleOpen) window.guarded([&] { window.Button2Click(); });
     }
     window.show();

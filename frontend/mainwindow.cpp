@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include <sys/stat.h>
+
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -15,17 +17,23 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QTemporaryFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
 #include "frontend/editor.h"
 #include "frontend/errorlist.h"
+#include "frontend/filenames.h"
 #include "frontend/fonts.h"
 #include "frontend/icon.h"
 #include "frontend/lastfolder.h"
 #include "frontend/outersize.h"
+#include "frontend/printjob.h"
 #include "platform/samefile.h"
 
 namespace orvex::gui {
@@ -37,7 +45,6 @@ constexpr QRect kOuter(208, 107, 648, 429);
 QString fromLocal(const std::string& bytes) {
     return QFile::decodeName(QByteArray::fromStdString(bytes));
 }
-std::string toLocal(const QString& name) { return QFile::encodeName(name).toStdString(); }
 
 // A message line about a report: where its double-click opens the source.
 class PlacedLine : public QTextBlockUserData {
@@ -54,12 +61,43 @@ W* place(QWidget* parent, const char* name, int left, int top, int width, int he
     return w;
 }
 
-// The one local file of a drag, if it brings exactly one.
-std::optional<QString> droppedFile(const QMimeData* data) {
+// The one local file of a drag, if it brings exactly one, as bytes.
+std::optional<std::string> droppedFile(const QMimeData* data) {
     const QList<QUrl> urls = data->urls();
-    if (urls.size() != 1 || !urls[0].isLocalFile()) return std::nullopt;
-    return urls[0].toLocalFile();
+    if (urls.size() != 1) return std::nullopt;
+    return urlFileBytes(urls[0]);
 }
+
+// The margin right and below the controls that the window keeps when it is
+// made smaller: that of the caption on the left.
+constexpr int kMargin = 8;
+
+// What each control does, in English beside the Japanese captions, for
+// tooltips and screen readers.
+struct ControlHelp {
+    const char* control;
+    const char* name;     // accessible name
+    const char* tooltip;  // what it does and its shortcut
+};
+// clang-format off
+constexpr ControlHelp kHelp[] = {
+    {"Label4",      "Program",           "ORVEX, the 6809 cross assembler"},
+    {"Label1",      "Source name",       "The source file to assemble"},
+    {"SrcFileEdit", "Source name",       "The source file to assemble; Enter assembles (Ctrl+Return)"},
+    {"Button1",     "FileName",          "Choose the source file to assemble (Ctrl+O)"},
+    {"Label2",      "Listing name",      "The listing file written by Assemble"},
+    {"LstFileEdit", "Listing name",      "The listing file written by Assemble"},
+    {"LstFileCB",   "Write the listing", "Write the listing file when assembling"},
+    {"Button2",     "Assemble",          "Assemble the source into the listing and object file (Ctrl+Return)"},
+    {"Label3",      "Object name",       "The object file (S-records) written by Assemble"},
+    {"ObjFileEdit", "Object name",       "The object file (S-records) written by Assemble"},
+    {"ObjFileCB",   "Write the object file", "Write the object file when assembling"},
+    {"Button3",     "Error Print",       "Print the error list, or save it to a file (Ctrl+P)"},
+    {"Label5",      "Error summary",     "The errors and warnings of the last assembly"},
+    {"Memo1",       "Error summary",     "The errors and warnings of the last assembly; "
+                                         "double-click a line to open the source there"},
+};
+// clang-format on
 
 // The substitute typeface is wider than the designed one: a caption that would
 // not fit its control's fixed width is drawn condensed instead of cut off.
@@ -87,7 +125,7 @@ class MainWindow::Batch : public BatchTarget {
         return w_.errcnt_;
     }
     void showTotal(const std::string& caption, const std::string& text) override {
-        w_.dialogs_.messageBox(&w_, fromLocal(caption), QString::fromStdString(text));
+        w_.dialogs_.messageBox(&w_, showName(caption), QString::fromStdString(text));
     }
 
   private:
@@ -98,6 +136,7 @@ MainWindow::MainWindow(Dialogs& dialogs, const std::vector<std::string>& params,
     : QWidget(parent), dialogs_(dialogs) {
     buildControls();
     buildFonts();
+    setMinimumToLayout();
     buildTabOrder();
     connectHandlers();
     formCreate(params);
@@ -147,6 +186,27 @@ void MainWindow::buildControls() {
     Memo1->setTabChangesFocus(true);  // Tab moves on, as in any form field
     for (QLabel* label : {Label1, Label2, Label3, Label4, Label5})
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    for (const ControlHelp& help : kHelp) {
+        auto* w =
+            findChild<QWidget*>(QString::fromLatin1(help.control), Qt::FindDirectChildrenOnly);
+        w->setAccessibleName(QString::fromLatin1(help.name));
+        w->setToolTip(QString::fromLatin1(help.tooltip));
+    }
+    setAccessibleName(QString::fromLatin1(kTitle));
+}
+
+// The controls keep their places: the window cannot be made smaller than
+// what they take, captions counted by their text.
+void MainWindow::setMinimumToLayout() {
+    QRect used;
+    for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        QRect r = w->geometry();
+        if (auto* label = qobject_cast<QLabel*>(w))
+            r.setWidth(
+                std::min(r.width(), QFontMetrics(label->font()).horizontalAdvance(label->text())));
+        used |= r;
+    }
+    setMinimumSize(used.right() + 1 + kMargin, used.bottom() + 1 + kMargin);
 }
 
 void MainWindow::buildFonts() {
@@ -178,6 +238,15 @@ void MainWindow::connectHandlers() {
     for (QPushButton* b : {Button1, Button2, Button3}) b->setAutoDefault(true);
     for (QLineEdit* e : {SrcFileEdit, LstFileEdit, ObjFileEdit})
         connect(e, &QLineEdit::returnPressed, Button2, &QPushButton::click);
+    // Shortcuts of the whole window; they take no place in the tab order.
+    const std::pair<QKeySequence, QPushButton*> shortcuts[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_O),      Button1},
+        {QKeySequence(Qt::CTRL | Qt::Key_Return), Button2},
+        {QKeySequence(Qt::CTRL | Qt::Key_Enter),  Button2},
+        {QKeySequence(Qt::CTRL | Qt::Key_P),      Button3},
+    };
+    for (const auto& [keys, button] : shortcuts)
+        connect(new QShortcut(keys, this), &QShortcut::activated, button, &QPushButton::click);
     setAcceptDrops(true);
 }
 
@@ -186,10 +255,20 @@ void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void MainWindow::dropEvent(QDropEvent* event) {
-    const std::optional<QString> file = droppedFile(event->mimeData());
+    const std::optional<std::string> file = droppedFile(event->mimeData());
     if (!file) return;
     event->acceptProposedAction();
-    chooseSource(*file);  // as if chosen with FileName
+    // A folder is no source: refused here rather than at Assemble, and the
+    // folder FileName starts in stays as it was.
+    struct stat st;
+    if (::stat(file->c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        dialogs_.errorBox(this, QString::fromLatin1(kTitle),
+                          showName(*file) +
+                              QStringLiteral(" is a folder, not a source file.\nDrop a source file "
+                                             "or choose one with FileName."));
+        return;
+    }
+    chooseSourceBytes(*file);  // as if chosen with FileName
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -222,23 +301,26 @@ void MainWindow::sourceNameChanged(const QString& text) {
     // Output names still derived from the old source follow the new one, so
     // that the next run does not overwrite another program's outputs; names
     // the user typed stay.
-    const std::string before = toLocal(srcText_);
+    const std::string before = nameBytes(srcText_, {&names_.src});
     srcText_ = text;
-    const std::string now = toLocal(text);
+    const std::string now = nameBytes(text, {&names_.src});
     const std::pair<QLineEdit*, const char*> outputs[] = {
         {LstFileEdit, ".lst"},
         {ObjFileEdit, ".s19"}
     };
     for (const auto& [edit, ext] : outputs)
-        if (edit->text() == fromLocal(changeExt(before, ext)))
-            edit->setText(fromLocal(changeExt(now, ext)));
+        if (edit->text() == showName(changeExt(before, ext)))
+            edit->setText(showName(changeExt(now, ext)));
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (placed_) return;
     placed_ = true;
-    placeByOuterRect(this, kOuter);  // 648 x 429 is the size with the frame
+    // 648 x 429 is the size with the frame, at its place where the screen
+    // has room for it.
+    const QScreen* screen = this->screen();
+    placeByOuterRect(this, kOuter, screen ? screen->availableGeometry() : QRect());
 }
 
 // ---------------------------------------------------------------- FormCreate
@@ -262,9 +344,11 @@ void MainWindow::Button1Click() {
     chooseSource(*chosen);
 }
 
-void MainWindow::chooseSource(const QString& path) {
-    rememberSourceFolder(path);
-    names_.src = toLocal(path);
+void MainWindow::chooseSource(const QString& path) { chooseSourceBytes(chosenBytes(path)); }
+
+void MainWindow::chooseSourceBytes(const std::string& path) {
+    rememberSourceFolder(QFile::decodeName(QByteArray::fromStdString(path)));
+    names_.src = path;
     names_.lst = changeExt(names_.src, ".lst");
     names_.obj = changeExt(names_.src, ".s19");
     showNames();
@@ -295,10 +379,11 @@ void MainWindow::Button3Click() {
     request.defaultPrinter = QPrinterInfo::defaultPrinterName();
     request.toFile = true;
     QPrinter printer(QPrinter::HighResolution);
-    switch (dialogs_.print(this, request, printer)) {
+    QString queue;
+    switch (dialogs_.print(this, request, printer, queue)) {
     case PrintChoice::Cancel: return;
     case PrintChoice::ToFile: saveMessageArea(); return;
-    case PrintChoice::Print: printMessageArea(printer); return;
+    case PrintChoice::Print: printMessageArea(printer, queue); return;
     }
 }
 
@@ -370,15 +455,19 @@ bool MainWindow::objectOn() { return ObjFileCB->isChecked(); }
 // ---------------------------------------------------------------- helpers
 
 void MainWindow::showNames() {
-    SrcFileEdit->setText(fromLocal(names_.src));
-    LstFileEdit->setText(fromLocal(names_.lst));
-    ObjFileEdit->setText(fromLocal(names_.obj));
+    SrcFileEdit->setText(showName(names_.src));
+    LstFileEdit->setText(showName(names_.lst));
+    ObjFileEdit->setText(showName(names_.obj));
 }
 
+// A name shown as it was taken keeps its bytes; an output name derived
+// from the source's keeps the source's; a typed one is the local encoding.
 void MainWindow::takeNamesFromBoxes() {
-    names_.src = toLocal(SrcFileEdit->text());
-    names_.lst = toLocal(LstFileEdit->text());
-    names_.obj = toLocal(ObjFileEdit->text());
+    const std::string src = nameBytes(SrcFileEdit->text(), {&names_.src});
+    const std::string lst = changeExt(src, ".lst"), obj = changeExt(src, ".s19");
+    names_.lst = nameBytes(LstFileEdit->text(), {&names_.lst, &lst});
+    names_.obj = nameBytes(ObjFileEdit->text(), {&names_.obj, &obj});
+    names_.src = src;
 }
 
 FileDialogRequest MainWindow::openRequest() const {
@@ -396,7 +485,7 @@ FileDialogRequest MainWindow::saveRequest() const {
     r.title = QStringLiteral("Print to File: ");
     r.nameFilters = qtNameFilters(QStringLiteral("ERR files (*.err)|*.err|All files (*.*)|*.*"));
     r.selectedFilter = 1;
-    r.proposedName = QFileInfo(fromLocal(changeExt(names_.src, ".err"))).fileName();
+    r.proposedName = listName();
     r.defaultSuffix = QStringLiteral("err");
     // Beside the source, where the listing and object file are.
     const QFileInfo source(fromLocal(names_.src));
@@ -407,14 +496,82 @@ FileDialogRequest MainWindow::saveRequest() const {
     return r;
 }
 
+// The list's own file name: the source's with .err, without its folder.
+QString MainWindow::listName() const {
+    return QFileInfo(showName(changeExt(names_.src, ".err"))).fileName();
+}
+
 void MainWindow::saveMessageArea() {
     std::optional<QString> chosen = dialogs_.saveFile(this, saveRequest());
     if (!chosen) return;
-    saveErrorList(*chosen, Memo1->toPlainText(), shown_);
+    const std::string target = chosenBytes(*chosen);
+    // The list never replaces a file of the run it reports on, as it stands
+    // in the boxes or as last assembled; any other file only when the user
+    // says so.
+    const FileNames boxes{nameBytes(SrcFileEdit->text(), {&names_.src}),
+                          nameBytes(LstFileEdit->text(), {&names_.lst}),
+                          nameBytes(ObjFileEdit->text(), {&names_.obj})};
+    const std::pair<const std::string*, const char*> runFiles[] = {
+        {&names_.src, "the source"     },
+        {&boxes.src,  "the source"     },
+        {&names_.lst, "the listing"    },
+        {&boxes.lst,  "the listing"    },
+        {&names_.obj, "the object file"},
+        {&boxes.obj,  "the object file"},
+    };
+    const QString caption = saveRequest().title;
+    for (const auto& [name, what] : runFiles) {
+        if (name->empty() || !sameFile(target, *name)) continue;
+        dialogs_.errorBox(this, QString::fromLatin1(kTitle),
+                          QStringLiteral("%1 is %2 being assembled: the error list is not saved "
+                                         "over it.\nChoose another file name.")
+                              .arg(showName(target), QString::fromLatin1(what)));
+        return;
+    }
+    struct stat st;
+    if (::stat(target.c_str(), &st) == 0 &&
+        !dialogs_.question(
+            this, caption,
+            QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(showName(target))))
+        return;
+    saveErrorList(QFile::decodeName(QByteArray::fromStdString(target)), Memo1->toPlainText(),
+                  shown_);
 }
 
-void MainWindow::printMessageArea(QPrinter& printer) {
-    printErrorList(printer, errorListLines(Memo1->toPlainText()), Memo1->font());
+void MainWindow::printMessageArea(QPrinter& printer, const QString& queue) {
+    // Queue views show the job by the list's name.
+    const QString job = names_.src.empty() ? QString::fromLatin1(kTitle) : listName();
+    printer.setDocName(job);
+    printer.setCreator(QString::fromLatin1(kTitle));
+    // A job for a printer queue is drawn into a file first and handed to the
+    // printer system here, so that a job it refuses is reported.
+    const bool toQueue = !queue.isEmpty();
+    QTemporaryFile spool(QDir::tempPath() + QStringLiteral("/orvex-XXXXXX.pdf"));
+    if (toQueue) {
+        if (!spool.open()) throw IoError(spool.fileName().toStdString(), "cannot be created");
+        const QPageLayout layout = printer.pageLayout();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(spool.fileName());
+        printer.setPageLayout(layout);
+    }
+    const QStringList lines = errorListLines(Memo1->toPlainText());
+    // A long list takes seconds: its progress shows and it can be stopped,
+    // and the window keeps answering meanwhile.
+    QProgressDialog progress(QStringLiteral("Printing %1...").arg(job), QStringLiteral("Cancel"), 0,
+                             int(std::max<qsizetype>(lines.size(), 1)), this);
+    progress.setWindowTitle(QString::fromLatin1(kTitle));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    const PrintOutcome outcome =
+        printErrorList(printer, lines, Memo1->font(), [&](qsizetype done, qsizetype) {
+            progress.setValue(int(done));
+            return !progress.wasCanceled();
+        });
+    progress.reset();
+    if (outcome == PrintOutcome::Cancelled || !toQueue) return;
+    spool.close();
+    submitPrintJob(queue.toStdString(), QFile::encodeName(spool.fileName()).toStdString(),
+                   job.toStdString());
 }
 
 }  // namespace orvex::gui

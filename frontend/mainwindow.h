@@ -49,8 +49,10 @@ class MainWindow : public QWidget, public Host {
     void Button2Click();
     void Button3Click();
 
-    // FileName's work after the dialog: take `path` as the source.
+    // FileName's work after the dialog: take `path` as the source (a name
+    // Qt gave, or the bytes of one).
     void chooseSource(const QString& path);
+    void chooseSourceBytes(const std::string& path);
 
     // The application's default error handler: shows what `failure` holds in
     // the error box; the window goes on.
@@ -89,6 +91,7 @@ class MainWindow : public QWidget, public Host {
 
     void buildControls();
     void buildFonts();
+    void setMinimumToLayout();
     void buildTabOrder();
     void connectHandlers();
     void formCreate(const std::vector<std::string>& params);
@@ -101,8 +104,9 @@ class MainWindow : public QWidget, public Host {
     void takeNamesFromBoxes();
     FileDialogRequest openRequest() const;
     FileDialogRequest saveRequest() const;
+    QString listName() const;
     void saveMessageArea();
-    void printMessageArea(QPrinter& printer);
+    void printMessageArea(QPrinter& printer, const QString& queue);
 
     Dialogs& dialogs_;
     Assembly assembly_;

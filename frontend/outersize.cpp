@@ -1,5 +1,7 @@
 #include "frontend/outersize.h"
 
+#include <algorithm>
+
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -20,7 +22,19 @@ bool fitFrame(QWidget* window, const QRect& outer) {
 
 }  // namespace
 
-void placeByOuterRect(QWidget* window, const QRect& outer) {
+QRect fitOnScreen(const QRect& outer, const QRect& available) {
+    if (available.isEmpty()) return outer;
+    auto fit = [](int at, int size, int from, int room) {
+        if (at + size > from + room) at = from + room - size;
+        return std::max(at, from);
+    };
+    return QRect(fit(outer.x(), outer.width(), available.x(), available.width()),
+                 fit(outer.y(), outer.height(), available.y(), available.height()), outer.width(),
+                 outer.height());
+}
+
+void placeByOuterRect(QWidget* window, const QRect& wanted, const QRect& available) {
+    const QRect outer = fitOnScreen(wanted, available);
     window->move(outer.topLeft());
     if (fitFrame(window, outer)) return;
     auto* timer = new QTimer(window);

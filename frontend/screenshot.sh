@@ -6,7 +6,7 @@
 # its frame.  The source lies in /home/yuki/6809, as on a user's machine:
 # a private mount namespace (unshare) puts an empty folder over /home for
 # the run; where that is not allowed, a temporary folder is used instead.
-# Needs xvfb, xauth, openbox, x11-utils and imagemagick (scripts/packages.txt).
+# Needs xvfb, xauth, openbox, x11-utils and imagemagick (scripts/packages-test.txt).
 #   usage: frontend/screenshot.sh [path/to/orvex] [out.png]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)

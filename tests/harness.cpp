@@ -17,6 +17,7 @@ Result assembleText(std::string_view source, Switches sw) {
     engine.predefined = sw.predefined;
     engine.srcname = sw.name;
     engine.joined = sw.joined;
+    engine.warningsInMessages = sw.listWarnings;
     TextReader src;
     src.openMemory(source);
     TextWriter lst, obj;

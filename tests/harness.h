@@ -58,6 +58,8 @@ struct Switches {
     std::string name = {};
     // Sources that follow the main one as one program, read through `files`.
     std::vector<std::string> joined = {};
+    // As the window and orvex-asm -e: warnings of the extended syntax listed in the messages.
+    bool listWarnings = false;
 };
 
 // Assembles `source` (lines may end with LF, CR LF or CR).  The pass-agreement

@@ -200,5 +200,35 @@ TEST(Warnings, OncePerLineAndOnlyInPassTwo) {
     EXPECT_EQ(r.warnings[1].line, 3u);
 }
 
+// Where the error list shows warnings (the window, orvex-asm -e), a run in
+// the extended syntax lists each among the errors in line order, with the
+// line's echo after its reports; the default dialect's list stays without.
+TEST(Warnings, ListedAmongTheErrorsInTheExtendedSyntax) {
+    const char* source = " ORG $100\n FOO\n FDB 2+3*4\n FOO\n";
+    const std::string order = "2+3*4 depends on the order of evaluation: left to right gives "
+                              "$0014, operator precedence $000E; left to right is in force";
+    struct Case {
+        Dialect dialect;
+        Lines messages;
+    };
+    const Case cases[] = {
+        {Dialect::standard(),
+         {"Line 2:error Unknown opcode", "00002 0100               FOO",
+          "Line 4:error Unknown opcode", "00004 0102               FOO", "Total errors=2"}},
+        {Dialect::extendedSyntax(),
+         {"Line 2:error Unknown opcode", "00002 0100               FOO", "Line 3:warning " + order,
+          "00003 0100 0014          FDB 2+3*4", "Line 4:error Unknown opcode",
+          "00004 0102               FOO", "Total errors=2"}                               },
+    };
+    for (const Case& c : cases) {
+        Switches sw{true, true, c.dialect};
+        sw.listWarnings = true;
+        Result r = assembleText(source, sw);
+        EXPECT_EQ(r.messages, c.messages);
+        EXPECT_EQ(r.errcnt, 2);  // warnings are not counted
+        EXPECT_EQ(r.listing.find("warning"), std::string::npos);
+    }
+}
+
 }  // namespace
 }  // namespace orvex::test

@@ -102,6 +102,26 @@ check "-w with errors: the same listing" cmp -s mixed.lst mixed.lst.with
 run -q -e mixed.err mixed.asm
 check "-e: the error list holds no warning" test "$(grep -c -i warning mixed.err)" -eq 0
 
+# In the extended syntax the error list of -e (the window's) lists warnings
+# among the errors in line order, each followed by its line as an error is.
+printf ' ORG $100\n FOO\n FDB 2+3*4\n FOO\n' >listed.asm
+expected_list='Line 2:error Unknown opcode
+00002 0100               FOO
+Line 3:warning 2+3*4 depends on the order of evaluation: left to right gives $0014, operator precedence $000E; left to right is in force
+00003 0100 0014          FDB 2+3*4
+Line 4:error Unknown opcode
+00004 0102               FOO
+Total errors=2'
+run -q -x -e listed.err listed.asm
+check "-x -e: warnings in line order with their line" test "$(tr -d '\r' <listed.err)" = "$expected_list"
+check "-x -e: CR LF line ends" test "$(grep -c $'\r$' listed.err)" -eq 7
+printf ' OPT EXTENDED\n FOO\n FDB 2+3*4\n FOO\n' >opt.asm
+run -q -e opt.err opt.asm
+check "OPT EXTENDED -e: the warning listed" grep -q $'^Line 3:warning 2+3\\*4 depends on the order of evaluation' opt.err
+run -q -x -w -e quiet.err listed.asm
+check "-x -w -e: no warning listed" test "$(grep -c warning quiet.err)" -eq 0
+check "-x -w -e: the errors still listed" test "$(grep -c ':error ' quiet.err)" -eq 2
+
 # --- the hint for new users ---------------------------------------------------
 printf '   ; a note\n NOP\n FCB 1, 2\n FCN /AB/\n' >hint.asm
 run -e hint.err hint.asm

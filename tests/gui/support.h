@@ -62,6 +62,9 @@ class FakeDialogs : public Dialogs {
     QList<PrintRequest> printRequests;
     QList<Box> boxes;
     std::function<void(const Box&)> onBox;  // runs while a box is "open"
+    std::deque<bool> questionAnswers;       // Yes (true) or No; none left: No
+    QList<Box> questions;
+    QString printQueue;  // a "Print" answer with a queue instead of printTo: the printer's name
 
     std::optional<QString> openFile(QWidget*, const FileDialogRequest& r) override {
         openRequests << r;
@@ -71,12 +74,15 @@ class FakeDialogs : public Dialogs {
         saveRequests << r;
         return pop(saveAnswers);
     }
-    PrintChoice print(QWidget*, const PrintRequest& request, QPrinter& printer) override {
+    PrintChoice print(QWidget*, const PrintRequest& request, QPrinter& printer,
+                      QString& queue) override {
         ++printDialogs;
         printRequests << request;
         PrintChoice c = printAnswers.empty() ? PrintChoice::Cancel : printAnswers.front();
         if (!printAnswers.empty()) printAnswers.pop_front();
-        if (c == PrintChoice::Print) {
+        if (c == PrintChoice::Print && !printQueue.isEmpty()) {
+            queue = printQueue;
+        } else if (c == PrintChoice::Print) {
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(printTo);
         }
@@ -85,6 +91,13 @@ class FakeDialogs : public Dialogs {
     void errorBox(QWidget*, const QString& caption, const QString& text) override { box({caption, text, true}); }
     void messageBox(QWidget*, const QString& caption, const QString& text) override {
         box({caption, text, false});
+    }
+
+    bool question(QWidget*, const QString& caption, const QString& text) override {
+        questions << Box{caption, text, false};
+        const bool yes = !questionAnswers.empty() && questionAnswers.front();
+        if (!questionAnswers.empty()) questionAnswers.pop_front();
+        return yes;
     }
 
   private:

@@ -48,6 +48,7 @@ class AssembleTest : public QObject {
     void enterPresses();
     void dropSource_data();
     void dropSource();
+    void dropFolderRefused();
     void fileNameDerivesNames_data();
     void fileNameDerivesNames();
     void cancelFileNameKeepsState();
@@ -170,6 +171,32 @@ void AssembleTest::dropSource() {
     QCOMPARE(t.lst()->text(), taken ? path("err.lst") : QString());
     QCOMPARE(t.w.fileSelected(), taken);
     QCOMPARE(t.memo()->toPlainText(), taken ? QString() : QString("old list"));
+}
+
+void AssembleTest::dropFolderRefused() {
+    // A folder is refused at the drop, not found out at Assemble, and the
+    // folder FileName starts in stays.
+    QVERIFY(QDir(dir_.path()).mkpath("folder.asm"));
+    Window t;
+    t.choose(path("good.asm"));
+    const QString remembered = lastSourceFolder();
+    QCOMPARE(remembered, dir_.path());
+    t.memo()->setPlainText("old list");
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path("folder.asm"))});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&t.w, &enter);
+    QVERIFY(enter.isAccepted());  // refused only at the drop, with a word
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&t.w, &drop);
+    QCOMPARE(t.dialogs.boxes.size(), 1);
+    QVERIFY(t.dialogs.boxes[0].critical);
+    QCOMPARE(t.dialogs.boxes[0].text, path("folder.asm") +
+                                          " is a folder, not a source file.\n"
+                                          "Drop a source file or choose one with FileName.");
+    QCOMPARE(t.src()->text(), path("good.asm"));
+    QCOMPARE(t.memo()->toPlainText(), QStringLiteral("old list"));
+    QCOMPARE(lastSourceFolder(), remembered);
 }
 
 void AssembleTest::fileNameDerivesNames_data() {

@@ -8,6 +8,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include "frontend/batch.h"
 #include "frontend/mainwindow.h"
 #include "support.h"
@@ -19,6 +23,8 @@ class BatchTest : public QObject {
     Q_OBJECT
 
   private slots:
+    void initTestCase();
+    void cleanupTestCase();
     void init();
     void names_data();
     void names();
@@ -41,13 +47,35 @@ class BatchTest : public QObject {
     QString path(const QString& name) const { return dir_.filePath(name); }
     std::string local(const QString& name) const { return path(name).toStdString(); }
     // How the program finds the display: none at all, a DISPLAY whose server
-    // is gone, or Qt's offscreen platform.
-    enum Env { NoDisplay, StaleDisplay, Offscreen };
+    // is gone, Qt's offscreen platform, or a Wayland session (a socket that
+    // answers, DISPLAY unset) on a system without Qt's Wayland plugin.
+    enum Env { NoDisplay, StaleDisplay, Offscreen, WaylandNoPlugin };
+    QTemporaryDir runtime_;  // XDG_RUNTIME_DIR with the Wayland socket
+    int wayland_ = -1;
     QProcess* start(const QStringList& args, Env env);
     QStringList outputs() const {
         return QDir(dir_.path()).entryList({"*.lst", "*.s19"}, QDir::Files, QDir::Name);
     }
 };
+
+void BatchTest::initTestCase() {
+    // A listening socket is all the program can see of a compositor before
+    // Qt starts: it connects and leaves again.
+    QVERIFY(runtime_.isValid());
+    const QByteArray socketPath = QFile::encodeName(runtime_.filePath("wayland-0"));
+    sockaddr_un addr{};
+    QVERIFY(socketPath.size() < qsizetype(sizeof addr.sun_path));
+    addr.sun_family = AF_UNIX;
+    memcpy(addr.sun_path, socketPath.constData(), size_t(socketPath.size()) + 1);
+    wayland_ = socket(AF_UNIX, SOCK_STREAM, 0);
+    QVERIFY(wayland_ >= 0);
+    QVERIFY(bind(wayland_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0);
+    QVERIFY(listen(wayland_, 16) == 0);
+}
+
+void BatchTest::cleanupTestCase() {
+    if (wayland_ >= 0) close(wayland_);
+}
 
 void BatchTest::init() {
     QVERIFY(dir_.isValid());
@@ -215,6 +243,11 @@ void BatchTest::failedFileRetried() {
     QCOMPARE(readFile(path("zero.s19")), kGoodObject);
 }
 
+static bool waylandPluginInstalled() {
+    return QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::PluginsPath) +
+                             "/platforms/libqwayland-generic.so");
+}
+
 QProcess* BatchTest::start(const QStringList& args, Env kind) {
     auto* p = new QProcess(this);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -222,6 +255,13 @@ QProcess* BatchTest::start(const QStringList& args, Env kind) {
     env.remove("WAYLAND_DISPLAY");
     env.remove("QT_QPA_PLATFORM");
     if (kind == Offscreen) env.insert("QT_QPA_PLATFORM", "offscreen");
+    if (kind == WaylandNoPlugin) {
+        env.insert("XDG_RUNTIME_DIR", runtime_.path());
+        env.insert("WAYLAND_DISPLAY", "wayland-0");
+        env.insert("XDG_SESSION_TYPE", "wayland");
+        env.remove("QT_PLUGIN_PATH");
+        env.remove("QT_QPA_PLATFORM_PLUGIN_PATH");
+    }
     if (kind == StaleDisplay) {
         int n = 87;  // a display without a server
         while (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n))) ++n;
@@ -285,6 +325,14 @@ void BatchTest::headless_data() {
         << int(StaleDisplay) << QStringList{"good.asm", "missing"} << 2
         << QByteArray("orvex: missing.ASM: No such file or directory\n")
         << QStringList{"good.lst", "good.s19"};
+    QTest::newRow("wayland without its plugin, errors")
+        << int(WaylandNoPlugin) << QStringList{"err.asm", "good.asm"} << 1
+        << QByteArray("err.asm: Total errors=2\n")
+        << QStringList{"err.lst", "err.s19", "good.lst", "good.s19"};
+    QTest::newRow("wayland without its plugin, missing")
+        << int(WaylandNoPlugin) << QStringList{"good.asm", "missing"} << 2
+        << QByteArray("orvex: missing.ASM: No such file or directory\n")
+        << QStringList{"good.lst", "good.s19"};
     QTest::newRow("offscreen, errors") << int(Offscreen) << QStringList{"err.asm", "good.asm"} << 1
                                        << QByteArray("err.asm: Total errors=2\n")
                                        << QStringList{"err.lst", "err.s19", "good.lst", "good.s19"};
@@ -300,6 +348,8 @@ void BatchTest::headless() {
     QFETCH(int, status);
     QFETCH(QByteArray, stderrText);
     QFETCH(QStringList, outputs);
+    if (env == WaylandNoPlugin && waylandPluginInstalled())
+        QSKIP("Qt's Wayland plugin is installed: the window would open");
     if (args == QStringList{"sub/prog.lst"}) writeFile(path("sub/prog.lst"), "source");
     QProcess* p = start(args, Env(env));
     const bool ended = p->waitForFinished(15000);
@@ -316,12 +366,20 @@ void BatchTest::headless() {
 }
 
 void BatchTest::headlessNoParameters() {
-    for (Env env : {NoDisplay, StaleDisplay}) {
+    for (Env env : {NoDisplay, StaleDisplay, WaylandNoPlugin}) {
+        if (env == WaylandNoPlugin && waylandPluginInstalled()) continue;
         QProcess* p = start({}, env);
         QVERIFY(p->waitForFinished(30000));
         QCOMPARE(p->exitStatus(), QProcess::NormalExit);  // not Qt's abort
         QCOMPARE(p->exitCode(), 2);
-        QVERIFY(p->readAllStandardError().contains("no display"));
+        const QByteArray err = p->readAllStandardError();
+        QVERIFY2(err.contains("no display"), err.constData());
+        // Why, in words the user can act on.
+        if (env == WaylandNoPlugin)
+            QVERIFY2(err.contains("answers, but Qt's wayland platform plugin is not installed "
+                                  "(Debian package qt6-wayland)"),
+                     err.constData());
+        if (env == StaleDisplay) QVERIFY2(err.contains("does not answer"), err.constData());
     }
 }
 

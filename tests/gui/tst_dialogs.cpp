@@ -62,6 +62,8 @@ class DialogsTest : public QObject {
     void toFileAsksNothingMore();
     void totalBoxShowsCaption_data();
     void totalBoxShowsCaption();
+    void replaceQuestion_data();
+    void replaceQuestion();
 };
 
 void DialogsTest::printDialog_data() {
@@ -151,11 +153,13 @@ void DialogsTest::toFileAsksNothingMore() {
         else
             press(w, Qt::Key_Return);
     });
-    const PrintChoice got = dialogs.print(nullptr, {{"laser"}, "laser", true}, printer);
+    QString queue;
+    const PrintChoice got = dialogs.print(nullptr, {{"laser"}, "laser", true}, printer, queue);
     QDir::setCurrent(before);
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QCOMPARE(watch.seen, QStringList{"orvex::gui::PrintDialog1"});
     QCOMPARE(int(got), choice);
+    QCOMPARE(queue, got == PrintChoice::Print ? QStringLiteral("laser") : QString());
     QCOMPARE(readFile(dir.filePath("orvex.pdf")), QByteArray("%PDF an earlier one"));
 }
 
@@ -188,6 +192,41 @@ void DialogsTest::totalBoxShowsCaption() {
     title.setBold(true);
     const int needed = QFontMetrics(title).horizontalAdvance(caption) + 96;
     QVERIFY2(width >= needed, qPrintable(QString("%1 < %2").arg(width).arg(needed)));
+}
+
+void DialogsTest::replaceQuestion_data() {
+    QTest::addColumn<QString>("answer");  // "Enter": the default button
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("Enter: No, the default") << "Enter" << false;
+    QTest::newRow("Escape") << "Escape" << false;
+    QTest::newRow("Yes clicked") << "Yes" << true;
+    QTest::newRow("No clicked") << "No" << false;
+}
+
+void DialogsTest::replaceQuestion() {
+    // The usual confirmation before a file is replaced: a warning with Yes
+    // and No, where a hasty Enter keeps the file.
+    QFETCH(QString, answer);
+    QFETCH(bool, yes);
+    QtDialogs dialogs;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    ModalWatch watch([&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        if (!box) return;
+        text = box->text();
+        icon = box->icon();
+        if (answer == "Enter")
+            press(w, Qt::Key_Return);
+        else if (answer == "Escape")
+            press(w, Qt::Key_Escape);
+        else
+            box->button(answer == "Yes" ? QMessageBox::Yes : QMessageBox::No)->click();
+    });
+    QCOMPARE(dialogs.question(nullptr, "Print to File: ", "x.err already exists."), yes);
+    QCOMPARE(watch.seen, QStringList{"QMessageBox"});
+    QCOMPARE(text, QStringLiteral("x.err already exists."));
+    QCOMPARE(icon, QMessageBox::Warning);
 }
 
 QTEST_MAIN(DialogsTest)

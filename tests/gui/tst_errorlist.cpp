@@ -1,7 +1,9 @@
 // "Error Print": the print dialog, saving to .err, printing.
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPrinterInfo>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextCursor>
@@ -61,6 +63,14 @@ class ErrorListTest : public QObject {
     void printToPdf_data();
     void printToPdf();
     void printUsesNoSaveDialog();
+    void saveRefusedOverRunFiles_data();
+    void saveRefusedOverRunFiles();
+    void replaceAsked_data();
+    void replaceAsked();
+    void printJobNamed();
+    void refusedPrintJobReported();
+    void printCancelled();
+    void warningsAsOrvexAsmLists();
 
   private:
     QTemporaryDir dir_;
@@ -151,9 +161,11 @@ void ErrorListTest::save() {
         t.memo()->moveCursor(QTextCursor::End);
         t.memo()->insertPlainText(typed);
     }
-    writeFile(path("out.err"), "an older file, replaced without asking");
+    writeFile(path("out.err"), "an older file, replaced once confirmed");
+    t.dialogs.questionAnswers.push_back(true);
     t.saveTo(path("out.err"));
     QVERIFY(t.dialogs.boxes.isEmpty());
+    QCOMPARE(t.dialogs.questions.size(), 1);
     QCOMPARE(readFile(path("out.err")), bytes);
 }
 
@@ -234,6 +246,175 @@ void ErrorListTest::printUsesNoSaveDialog() {
     QVERIFY(t.dialogs.saveRequests.isEmpty());
     QVERIFY(!QFile::exists(path("out.err")));
     QVERIFY(QFileInfo(path("out.pdf")).size() > 0);
+}
+
+void ErrorListTest::saveRefusedOverRunFiles_data() {
+    QTest::addColumn<QString>("target");  // the name the save dialog answers
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<bool>("outputsOff");  // both outputs switched off before the save
+    QTest::newRow("the source") << "err.asm"
+                                << "the source" << false;
+    QTest::newRow("the listing") << "err.lst"
+                                 << "the listing" << false;
+    QTest::newRow("the object file") << "err.s19"
+                                     << "the object file" << false;
+    QTest::newRow("the listing, switched off") << "err.lst"
+                                               << "the listing" << true;
+    QTest::newRow("the source through a link") << "link.asm"
+                                               << "the source" << false;
+    QTest::newRow("the source by another path") << "sub/../err.asm"
+                                                << "the source" << false;
+}
+
+void ErrorListTest::saveRefusedOverRunFiles() {
+    // One click on the source in the save dialog and Enter replaced the
+    // program with its error list; now nothing is written and a box says why.
+    QFETCH(QString, target);
+    QFETCH(QString, what);
+    QFETCH(bool, outputsOff);
+    QVERIFY(QDir(dir_.path()).mkpath("sub"));
+    QFile::remove(path("link.asm"));
+    QVERIFY(QFile::link(path("err.asm"), path("link.asm")));
+    Window t;
+    t.assemble(path("err.asm"));
+    if (outputsOff) {
+        t.w.findChild<QCheckBox*>("LstFileCB")->setChecked(false);
+        t.w.findChild<QCheckBox*>("ObjFileCB")->setChecked(false);
+    }
+    const QByteArray before = readFile(path(target));
+    QVERIFY(before != "<missing>");
+    t.dialogs.questionAnswers.push_back(true);  // were it asked, it would be replaced
+    t.saveTo(path(target));
+    QCOMPARE(readFile(path(target)), before);
+    QCOMPARE(readFile(path("err.asm")), kErrSource);
+    QVERIFY(t.dialogs.questions.isEmpty());
+    QCOMPARE(t.dialogs.boxes.size(), 1);
+    QVERIFY(t.dialogs.boxes[0].critical);
+    QCOMPARE(
+        t.dialogs.boxes[0].text,
+        path(target) + " is " + what +
+            " being assembled: the error list is not saved over it.\nChoose another file name.");
+}
+
+void ErrorListTest::replaceAsked_data() {
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("new file: not asked") << false << false << true;
+    QTest::newRow("existing, No") << true << false << false;
+    QTest::newRow("existing, Yes") << true << true << true;
+}
+
+void ErrorListTest::replaceAsked() {
+    QFETCH(bool, exists);
+    QFETCH(bool, yes);
+    QFETCH(bool, replaced);
+    Window t;
+    t.assemble(path("err.asm"));
+    if (exists) writeFile(path("out.err"), "kept");
+    t.dialogs.questionAnswers.push_back(yes);
+    t.saveTo(path("out.err"));
+    QVERIFY(t.dialogs.boxes.isEmpty());
+    QCOMPARE(t.dialogs.questions.size(), exists ? 1 : 0);
+    if (exists) {
+        QCOMPARE(t.dialogs.questions[0].caption, QStringLiteral("Print to File: "));
+        QCOMPARE(t.dialogs.questions[0].text,
+                 path("out.err") + " already exists.\nDo you want to replace it?");
+    }
+    QCOMPARE(readFile(path("out.err")), replaced ? kErrMessages : QByteArray("kept"));
+}
+
+void ErrorListTest::printJobNamed() {
+    // Queue views show a job by its title: the PDF carries it as its title.
+    Window t;
+    t.assemble(path("err.asm"));
+    t.dialogs.printAnswers.push_back(PrintChoice::Print);
+    t.dialogs.printTo = path("out.pdf");
+    t.click("Button3");
+    QVERIFY(t.dialogs.boxes.isEmpty());
+    QByteArray title("(\xfe\xff");  // a PDF text string in UTF-16BE
+    for (char c : QByteArray("err.err")) title += QByteArray(1, '\0') + c;
+    QVERIFY(readFile(path("out.pdf")).contains("/Title " + title + ")"));
+}
+
+void ErrorListTest::refusedPrintJobReported() {
+    // The printer system refuses a job for a queue it does not have (here it
+    // cannot even be reached): the user is told, instead of believing it printed.
+    qputenv("CUPS_SERVER", QFile::encodeName(path("no-cups-here.sock")));
+    Window t;
+    t.assemble(path("err.asm"));
+    t.dialogs.printAnswers.push_back(PrintChoice::Print);
+    t.dialogs.printQueue = QStringLiteral("orvex-no-such-queue");
+    t.click("Button3");
+    qunsetenv("CUPS_SERVER");
+    QCOMPARE(t.dialogs.boxes.size(), 1);
+    QVERIFY(t.dialogs.boxes[0].critical);
+    const QString text = t.dialogs.boxes[0].text;
+    QVERIFY2(text.startsWith("orvex-no-such-queue: the printer system refused the job: ") ||
+                 text ==
+                     "orvex-no-such-queue: the printer system (CUPS, libcups2) is not installed",
+             qPrintable(text));
+    QCOMPARE(t.memo()->toPlainText().toUtf8().replace("\n", "\r\n"),
+             kErrMessages);  // window goes on
+}
+
+void ErrorListTest::printCancelled() {
+    // A long list reports its progress as it goes and stops when told to.
+    QStringList lines;
+    for (int i = 0; i < 1000; ++i) lines << QStringLiteral("Line %1:error Syntax").arg(i + 1);
+    for (qsizetype stopAt : {qsizetype(-1), qsizetype(128)}) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path("out.pdf"));
+        QList<qsizetype> seen;
+        const PrintOutcome outcome =
+            printErrorList(printer, lines, QFont(), [&](qsizetype done, qsizetype total) {
+                seen << done;
+                return total == lines.size() && done != stopAt;
+            });
+        QCOMPARE(outcome, stopAt < 0 ? PrintOutcome::Printed : PrintOutcome::Cancelled);
+        QCOMPARE(seen.first(), 0);
+        QCOMPARE(seen.last(), stopAt < 0 ? lines.size() : stopAt);
+        QVERIFY(std::is_sorted(seen.begin(), seen.end()));
+        QVERIFY(seen.size() >= 3);
+    }
+    // The next job starts as usual after a stopped one.
+    Window t;
+    t.assemble(path("err.asm"));
+    t.dialogs.printAnswers.push_back(PrintChoice::Print);
+    t.dialogs.printTo = path("again.pdf");
+    t.click("Button3");
+    QVERIFY(t.dialogs.boxes.isEmpty());
+    QVERIFY(readFile(path("again.pdf")).startsWith("%PDF"));
+}
+
+void ErrorListTest::warningsAsOrvexAsmLists() {
+    // One form for warnings in both: among the errors in line order, each
+    // followed by its line.  The window reads the extended syntax through
+    // OPT EXTENDED, as orvex-asm does for the same source without switches.
+    writeFile(path("warn.asm"), " OPT EXTENDED\r\n ORG $100\r\n FOO\r\n FDB 2+3*4\r\n FOO\r\n");
+    const QByteArray expected =
+        "Line 3:error Unknown opcode\r\n"
+        "00003 0100               FOO\r\n"
+        "Line 4:warning 2+3*4 depends on the order of evaluation: left to right gives $0014, "
+        "operator precedence $000E; left to right is in force\r\n"
+        "00004 0100 0014          FDB 2+3*4\r\n"
+        "Line 5:error Unknown opcode\r\n"
+        "00005 0102               FOO\r\n"
+        "Total errors=2\r\n";
+    QProcess cli;
+    cli.setWorkingDirectory(dir_.path());
+    cli.start(QStringLiteral(ORVEX_ASM),
+              {"-q", "--no-listing", "--no-object", "-e", "cli.err", "warn.asm"});
+    QVERIFY(cli.waitForFinished(30000));
+    QCOMPARE(cli.exitCode(), 1);
+    QCOMPARE(readFile(path("cli.err")), expected);
+
+    Window t;
+    t.assemble(path("warn.asm"));
+    QCOMPARE(t.memo()->toPlainText().toUtf8().replace("\n", "\r\n"), expected);
+    t.saveTo(path("window.err"));
+    QCOMPARE(readFile(path("window.err")), expected);
 }
 
 QTEST_MAIN(ErrorListTest)

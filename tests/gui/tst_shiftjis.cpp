@@ -13,6 +13,13 @@
 #include "frontend/sourcetext.h"
 #include "support.h"
 
+#include <QMimeData>
+#include <QUrl>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace orvex::gui;
 using namespace orvex::gui::test;
 
@@ -46,6 +53,8 @@ class ShiftJisTest : public QObject {
     void savedAsOrvexAsmWrites_data();
     void savedAsOrvexAsmWrites();
     void linesThatLookAlike();
+    void fileNameInShiftJis_data();
+    void fileNameInShiftJis();
 
   private:
     QTemporaryDir dir_;
@@ -105,6 +114,7 @@ void ShiftJisTest::savedAsOrvexAsmWrites() {
     const QByteArray expected = readFile(path("cli.err"));
     QVERIFY(expected.contains(kSourceShow) && expected.contains(kCircledOne));
 
+    QFile::remove(path("window.err"));  // a new file: nothing to confirm
     FakeDialogs dialogs;
     MainWindow w(dialogs);
     dialogs.openAnswers.push_back(path("sjis.asm"));
@@ -129,6 +139,61 @@ void ShiftJisTest::linesThatLookAlike() {
     QCOMPARE(ibm, nec);
     QCOMPARE(errorListBytes(nec + "\n" + ibm + "\n", shown),
              QByteArray("* \xee\xef\r\n* \xfa\x40\r\n"));
+}
+
+void ShiftJisTest::fileNameInShiftJis_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("FileName") << "FileName";
+    QTest::newRow("dropped") << "dropped";
+    QTest::newRow("--open") << "--open";
+}
+
+void ShiftJisTest::fileNameInShiftJis() {
+    // An archive unpacked without conversion: テスト.asm in Shift-JIS bytes.
+    // Qt cannot name it (its name comes out of Qt with U+FFFD); the window
+    // keeps the bytes, shows the name in Japanese and assembles it.
+    QFETCH(QString, how);
+    const std::string folder = QFile::encodeName(dir_.path()).toStdString();
+    const std::string name = folder + "/" + kTest.toStdString();
+    const int fd = ::open((name + ".asm").c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0644);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, kGoodSource.constData(), size_t(kGoodSource.size())), kGoodSource.size());
+    ::close(fd);
+    ::unlink((name + ".lst").c_str());
+    ::unlink((name + ".s19").c_str());
+
+    FakeDialogs dialogs;
+    MainWindow w(dialogs);
+    if (how == "FileName") {
+        dialogs.openAnswers.push_back(QFile::decodeName(QByteArray::fromStdString(name + ".asm")));
+        QTest::mouseClick(w.findChild<QPushButton*>("Button1"), Qt::LeftButton);
+    } else if (how == "dropped") {
+        QMimeData data;
+        data.setUrls({QUrl::fromEncoded(
+            "file://" + QByteArray::fromStdString(name + ".asm").toPercentEncoding("/"))});
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&w, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&w, &drop);
+    } else {
+        w.chooseSourceBytes(name + ".asm");  // what main() does with --open's bytes
+    }
+    QVERIFY2(dialogs.boxes.isEmpty(), qPrintable(dialogs.boxes.value(0).text));
+    QCOMPARE(w.findChild<QLineEdit*>("SrcFileEdit")->text(), dir_.path() + "/テスト.asm");
+    QCOMPARE(w.findChild<QLineEdit*>("LstFileEdit")->text(), dir_.path() + "/テスト.lst");
+    QCOMPARE(w.findChild<QLineEdit*>("ObjFileEdit")->text(), dir_.path() + "/テスト.s19");
+    QTest::mouseClick(w.findChild<QPushButton*>("Button2"), Qt::LeftButton);
+    QVERIFY2(dialogs.boxes.isEmpty(), qPrintable(dialogs.boxes.value(0).text));
+    QCOMPARE(w.findChild<QPlainTextEdit*>("Memo1")->toPlainText(),
+             QStringLiteral("Total errors=0\n"));
+    QFile object;
+    const int ofd = ::open((name + ".s19").c_str(), O_RDONLY);
+    QVERIFY(ofd >= 0);
+    QVERIFY(object.open(ofd, QIODevice::ReadOnly, QFile::AutoCloseHandle));
+    QCOMPARE(object.readAll(), kGoodObject);
+    struct stat st;
+    QCOMPARE(::stat((name + ".lst").c_str(), &st), 0);
 }
 
 QTEST_MAIN(ShiftJisTest)

@@ -6,10 +6,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "frontend/fonts.h"
 #include "frontend/mainwindow.h"
+#include "frontend/outersize.h"
 #include "support.h"
 
 using namespace orvex::gui;
@@ -26,6 +28,12 @@ class WindowTest : public QObject {
     void icon_data();
     void icon();
     void outerGeometry();
+    void fitOnScreen_data();
+    void fitOnScreen();
+    void help_data();
+    void help();
+    void shortcuts_data();
+    void shortcuts();
     void defaults();
     void fonts();
     void fontFallback_data();
@@ -95,9 +103,16 @@ void WindowTest::keepsPlacesOnResize() {
     QCoreApplication::processEvents();
     for (QWidget* c : w.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         QCOMPARE(c->geometry(), before[c->objectName()]);
-    w.resize(300, 200);  // resizable frame
+    // Resizable, but never below what the controls take: every button and
+    // box stays whole in the window.
+    w.resize(300, 200);
     QCoreApplication::processEvents();
-    QCOMPARE(w.size(), QSize(300, 200));
+    QCOMPARE(w.size(), w.minimumSize());
+    for (QWidget* c : w.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (qobject_cast<QLabel*>(c)) continue;  // captions count by their text
+        QVERIFY2(w.rect().contains(c->geometry()), qPrintable(c->objectName()));
+    }
+    QVERIFY(w.minimumWidth() < 648 && w.minimumHeight() < 404);  // the window fits its frame
 }
 
 void WindowTest::caption() {
@@ -109,7 +124,7 @@ void WindowTest::caption() {
 
 void WindowTest::icon_data() {
     QTest::addColumn<int>("size");
-    for (int size : {16, 24, 32, 48, 64}) QTest::addRow("%d px", size) << size;
+    for (int size : {16, 24, 32, 48, 64, 256}) QTest::addRow("%d px", size) << size;
 }
 
 void WindowTest::icon() {
@@ -133,7 +148,106 @@ void WindowTest::outerGeometry() {
     MainWindow w(dialogs);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QCOMPARE(w.frameGeometry(), QRect(208, 107, 648, 429));
+    // At its place where the screen has room for it, else moved onto it.
+    const QRect screen = w.screen()->availableGeometry();
+    QCOMPARE(w.frameGeometry().size(), QSize(648, 429));
+    if (screen.contains(QRect(208, 107, 648, 429)))
+        QCOMPARE(w.frameGeometry().topLeft(), QPoint(208, 107));
+    else
+        QVERIFY2(screen.contains(w.frameGeometry()), qPrintable(QStringLiteral("%1,%2 on %3x%4")
+                                                                    .arg(w.x())
+                                                                    .arg(w.y())
+                                                                    .arg(screen.width())
+                                                                    .arg(screen.height())));
+}
+
+void WindowTest::fitOnScreen_data() {
+    QTest::addColumn<QRect>("screen");  // its free area
+    QTest::addColumn<QPoint>("at");     // where the 648 x 429 window goes
+    QTest::newRow("room enough") << QRect(0, 0, 1280, 1024) << QPoint(208, 107);
+    QTest::newRow("exactly enough") << QRect(0, 0, 856, 536) << QPoint(208, 107);
+    QTest::newRow("800 x 600") << QRect(0, 0, 800, 600) << QPoint(152, 107);
+    QTest::newRow("2x on 1280 x 1024") << QRect(0, 0, 640, 512) << QPoint(0, 83);
+    QTest::newRow("panel on top") << QRect(0, 30, 1024, 500) << QPoint(208, 101);
+    QTest::newRow("second screen to the right") << QRect(1920, 0, 1024, 768) << QPoint(1920, 107);
+    QTest::newRow("no screen known") << QRect() << QPoint(208, 107);
+}
+
+void WindowTest::fitOnScreen() {
+    QFETCH(QRect, screen);
+    QFETCH(QPoint, at);
+    QCOMPARE(orvex::gui::fitOnScreen(QRect(208, 107, 648, 429), screen),
+             QRect(at, QSize(648, 429)));
+}
+
+void WindowTest::help_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("shortcut");  // named in its tooltip
+    QTest::newRow("Button1") << "Button1"
+                             << "Ctrl+O";
+    QTest::newRow("Button2") << "Button2"
+                             << "Ctrl+Return";
+    QTest::newRow("Button3") << "Button3"
+                             << "Ctrl+P";
+    QTest::newRow("SrcFileEdit") << "SrcFileEdit"
+                                 << "";
+    QTest::newRow("LstFileEdit") << "LstFileEdit"
+                                 << "";
+    QTest::newRow("ObjFileEdit") << "ObjFileEdit"
+                                 << "";
+    QTest::newRow("LstFileCB") << "LstFileCB"
+                               << "";
+    QTest::newRow("ObjFileCB") << "ObjFileCB"
+                               << "";
+    QTest::newRow("Memo1") << "Memo1"
+                           << "";
+}
+
+void WindowTest::help() {
+    // Every control says in English what it does, to the mouse and to a
+    // screen reader; no two controls share a name.
+    QFETCH(QString, control);
+    QFETCH(QString, shortcut);
+    FakeDialogs dialogs;
+    MainWindow w(dialogs);
+    auto* c = w.findChild<QWidget*>(control);
+    QVERIFY(c);
+    const QString tip = c->toolTip(), name = c->accessibleName();
+    QVERIFY2(tip.size() > 15, qPrintable(tip));
+    QVERIFY(!name.isEmpty());
+    for (const QString& text : {tip, name})
+        for (QChar ch : text) QVERIFY2(ch.unicode() < 0x80, qPrintable(text));  // English
+    if (!shortcut.isEmpty()) QVERIFY2(tip.contains("(" + shortcut + ")"), qPrintable(tip));
+    for (QWidget* other : w.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (other != c && !qobject_cast<QLabel*>(other)) QVERIFY(other->accessibleName() != name);
+}
+
+void WindowTest::shortcuts_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("does");
+    QTest::newRow("Ctrl+O: FileName") << int(Qt::Key_O) << "open dialog";
+    QTest::newRow("Ctrl+Return: Assemble") << int(Qt::Key_Return) << "assembled";
+    QTest::newRow("Ctrl+Enter: Assemble") << int(Qt::Key_Enter) << "assembled";
+    QTest::newRow("Ctrl+P: Error Print") << int(Qt::Key_P) << "print dialog";
+}
+
+void WindowTest::shortcuts() {
+    // Wherever the focus is, also in the message area.
+    QFETCH(int, key);
+    QFETCH(QString, does);
+    QTemporaryDir dir;
+    writeFile(dir.filePath("err.asm"), kErrSource);
+    FakeDialogs dialogs;
+    MainWindow w(dialogs);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.chooseSource(dir.filePath("err.asm"));
+    w.findChild<QWidget*>("Memo1")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::ControlModifier);
+    QCOMPARE(dialogs.openRequests.size(), does == "open dialog" ? 1 : 0);
+    QCOMPARE(dialogs.printDialogs, does == "print dialog" ? 1 : 0);
+    QCOMPARE(w.errorCount(), does == "assembled" ? 2 : 0);
+    QCOMPARE(QFile::exists(dir.filePath("err.lst")), does == "assembled");
 }
 
 void WindowTest::defaults() {

@@ -47,6 +47,11 @@ for dep in fonts-ipafont-gothic libc6 libstdc++6 libqt6widgets6 libqt6printsuppo
   fi
 done
 
+# Without Qt's Wayland plugin the window cannot open in a Wayland session
+# without X: the package recommends it.
+[ "$(field Recommends)" = qt6-wayland ] && pass "Recommends: qt6-wayland" ||
+  fail "Recommends: $(field Recommends)"
+
 # The file list.
 dpkg-deb -c "$deb" | awk '{ print $NF }' | sed 's|^\./|/|' >"$work/files"
 for f in /usr/bin/orvex /usr/bin/orvex-asm \
@@ -55,7 +60,10 @@ for f in /usr/bin/orvex /usr/bin/orvex-asm \
          /usr/share/doc/orvex/copyright /usr/share/doc/orvex/changelog.gz \
          /usr/share/doc/orvex/README.md /usr/share/doc/orvex/window.md \
          /usr/share/doc/orvex/extended.md /usr/share/doc/orvex/6309.md \
-         /usr/share/mime/packages/orvex.xml; do
+         /usr/share/mime/packages/orvex.xml \
+         /usr/share/icons/hicolor/16x16/apps/orvex.png /usr/share/icons/hicolor/24x24/apps/orvex.png \
+         /usr/share/icons/hicolor/32x32/apps/orvex.png /usr/share/icons/hicolor/48x48/apps/orvex.png \
+         /usr/share/icons/hicolor/256x256/apps/orvex.png; do
   grep -qx -- "$f" "$work/files" && pass "holds $f" || fail "lacks $f"
 done
 # Man pages only gzipped, each once.
