@@ -63,11 +63,19 @@ constexpr const char* kUsage =
     "                 EXG B,X (1E 91, with a warning), macro arguments in '...' and\n"
     "                 \\, for a comma, and * in a data list as the statement's\n"
     "                 address (at $100 FDB *,* gives 01 00 01 00)\n"
+    "                 It also reads anonymous labels (a label !, then BPL > to the\n"
+    "                 next one, BRA < to the last, >> and << two away) and settles\n"
+    "                 values defined by forward references (A SET B-4, B EQU C,\n"
+    "                 C EQU $2000: A is $1FFC; without -x such a use is reported)\n"
     "  --precedence   the extended syntax with operators by precedence, not left to\n"
     "                 right (OPT PRECEDENCE in the source)\n"
     "  --keep-zero-offset\n"
     "                 a written zero offset keeps the 5-bit form: 0,X is A6 00, not\n"
     "                 ,X (A6 84) (OPT KEEPZERO in the source)\n"
+    "  --case         names are case-sensitive: Recal EQU $F2E6 and recal JSR Recal\n"
+    "                 define two names (without it they are one, with a warning);\n"
+    "                 mnemonics, registers and directives stay case-free (OPT CASE\n"
+    "                 in the source does the same from that line on)\n"
     "  --6309         the Hitachi 6309's registers, instructions and indexed modes,\n"
     "                 and FQB, with either syntax (OPT 6309 in the source)\n"
     "  -w             print no warnings (nor list them with -e)\n"
@@ -101,6 +109,7 @@ struct Options {
     std::string listing, object, errorList;
     bool noListing = false, noObject = false, quiet = false;
     bool extended = false, precedence = false, keepZero = false, noWarnings = false;
+    bool caseSensitive = false;
     bool cpu6309 = false;
     bool json = false;  // --diagnostics-format=json
     std::vector<std::string> includeDirs;
@@ -334,6 +343,8 @@ Options parse(int argc, char** argv) {
             opt.extended = opt.precedence = true;
         } else if (a == "--keep-zero-offset") {
             opt.keepZero = true;
+        } else if (a == "--case") {
+            opt.caseSensitive = true;
         } else if (a == "--6309") {
             opt.cpu6309 = true;
         } else if (a == "--diagnostics-format" || a.rfind("--diagnostics-format=", 0) == 0) {
@@ -447,6 +458,7 @@ Outcome assembleProgram(const Options& opt, const std::vector<std::string>& srcs
     Engine engine(host);
     if (opt.extended) engine.startDialect = Dialect::extendedSyntax(opt.precedence);
     engine.startDialect.keepZeroOffset = opt.keepZero;
+    engine.startDialect.caseSensitive = opt.caseSensitive;
     engine.startDialect.cpu6309 = opt.cpu6309;
     DiskFiles files;
     files.searchDirs = opt.includeDirs;

@@ -59,7 +59,13 @@ void Engine::memop(const AdjustTable& adj, bool lea) {
         ++pos;
         indirect = 0x10;
     }
-    int mode = index();
+    int mode;
+    if (ext_ && (at() == '<' || at() == '>') && anonymousOperand()) {
+        val = expr();  // "<" or ">" alone names an anonymous label: no forcing prefix
+        mode = kAddr;
+    } else {
+        mode = index();
+    }
     if (indirect) {
         char c = at();
         if (c != '\0') ++pos;

@@ -22,18 +22,33 @@ void Engine::assemble() {
     warnings.clear();
     reports.clear();
     folds_.clear();
+    anonymous_.clear();
+    longSpellings_.clear();
+    caseWarned_.clear();
     usedExtended = startDialect.extended();
     hasStart = false;
     startaddr = 0;
     hint = Hint{};
     hint6309 = Hint{};
 
+    round_ = 0;
+    tracking_ = maybeChain_ = false;
+    missing_.fill(0);
+    chainReports_.clear();
+    nextChainReport_ = 0;
+    nextChainLine_ = kForwardMark;
+
     pass = 1;
+    round_ = 1;
+    passesRun = 1;
     predefine();
     runPass();
+    if (maybeChain_) settleChains();
 
     srcfile->rewind();
     pass = 2;
+    ++round_;
+    ++passesRun;
     runPass();
 
     objects(2);
@@ -48,11 +63,13 @@ void Engine::assemble() {
 }
 
 void Engine::runPass() {
+    if (pass == 1) passSizes_.clear();  // a repeated pass 1 records the sizes afresh
     lineno = 0;
     loc = 0;
     dp = 0;
     setDialect(startDialect);
     scope_ = 0;
+    anonSeen_ = 0;
     defining_ = false;
     source.start(srcfile, srcname, files, joined);
     for (;;) {
@@ -96,6 +113,9 @@ void Engine::processLine() {
         bool found = srchlabel();
         curlabel = uint32_t(symidx);
         bool defines = pstype == kEqu || pstype == kSet;
+        if (found && pass == 2 && spelledOtherwise(symbols[symidx], linebuf, labelLength_))
+            [[unlikely]]
+            checkCase(linebuf, labelLength_);
         if (!found) {
             if (pass == 1) symbols.namecpy(symidx, lblbuf);
             Symbol& s = symbols[symidx];
@@ -104,8 +124,9 @@ void Engine::processLine() {
                 s.val = loc;
                 s.attr = 0;
                 s.created = lineno;
+                spellingOf(s, linebuf, labelLength_);
             }
-        } else if (pass == 2 && defines && symbols[symidx].created == lineno) {
+        } else if (repeating() && defines && symbols[symidx].created == lineno) {
             // An EQU or SET whose operand names its own label sees in pass 2
             // what pass 1 saw on the line that created it, so that both
             // passes give the label one value.
@@ -124,6 +145,7 @@ void Engine::processLine() {
     operand(hasopc, cls);
 
     if (pass == 2) {
+        if (lineno >= nextChainLine_) reportChains();
         int shown = 0;
         fillHex(0, shown);
         if (hasopc && cls == kUnknown) {
@@ -176,6 +198,11 @@ int Engine::extendedFields(bool hasopc, int cls) {
         return cls;
     }
     if (!haslabel) return cls;
+    if (dialect.anonymousLabels && lblbuf[0] == '!' && lblbuf[1] == '\0') {
+        defineAnonymous();  // no symbol, and no new scope for local labels
+        haslabel = false;
+        return cls;
+    }
     if (dialect.localLabels) {
         int length;
         if (localName(lblbuf, length) && lblbuf[length] == '\0')

@@ -34,6 +34,8 @@ struct Dialect {
     bool mixedRegisters = false;     // EXG B,X encoded, with a warning
     bool macroQuotes = false;        // macro arguments in '...', and \, for a comma
     bool statementStar = false;      // "*" in every item of a data list is the statement's address
+    bool forwardChains = false;      // a value defined through forward references is settled
+    bool anonymousLabels = false;    // "!" as a label; > < >> << the next or previous ones
     // Not a feature of the syntax but of the processor: the Hitachi 6309's
     // registers E F W V, its instructions and indexed modes, and FQB.  It
     // combines with either syntax and is no part of the extended preset.
@@ -41,6 +43,8 @@ struct Dialect {
     // Not in the extended syntax's preset, and no part of the reading of a
     // line: a choice of encoding, asked for on its own in either syntax.
     bool keepZeroOffset = false;  // 0,X written out keeps the 5-bit form (A6 00), not ,X (A6 84)
+    // Not in the preset either, asked for on its own in either syntax (--case).
+    bool caseSensitive = false;  // Recal and RECAL are two names (mnemonics stay case-free)
 
     // Names are significant to this many characters.
     int nameLength() const { return longNames ? 32 : 8; }
@@ -52,8 +56,11 @@ struct Dialect {
                mnemonics6800 || operators || precedence || registerLikeNames || radixSuffixes ||
                indexedForms || blankAfterHash || moreDirectives || endAddress || oneSyntaxReport ||
                includes || conditionals || macros || localLabels || blankAfterComma || moreData ||
-               emptyRegisterList || mixedRegisters || macroQuotes || statementStar;
+               emptyRegisterList || mixedRegisters || macroQuotes || statementStar ||
+               namesAndValues();
     }
+    // The features of names and of values that are defined late.
+    bool namesAndValues() const { return forwardChains || caseSensitive || anonymousLabels; }
 
     // True when the engine must take any reading beyond the default one.
     bool anyFeature() const { return extended() || cpu6309; }
@@ -64,6 +71,7 @@ struct Dialect {
     Dialect withExtendedSyntax(bool withPrecedence) const {
         Dialect d = extendedSyntax(withPrecedence);
         d.keepZeroOffset = keepZeroOffset;
+        d.caseSensitive = caseSensitive;
         d.cpu6309 = cpu6309;
         return d;
     }
@@ -76,6 +84,7 @@ struct Dialect {
         d.includes = d.conditionals = d.macros = d.localLabels = true;
         d.blankAfterComma = d.moreData = d.emptyRegisterList = d.mixedRegisters = true;
         d.macroQuotes = d.statementStar = true;
+        d.forwardChains = d.anonymousLabels = true;
         d.precedence = withPrecedence;
         return d;
     }

@@ -26,7 +26,7 @@ void Engine::predefine() {
     for (const Predefined& d : predefined) {
         int n = 0;
         for (char c : d.name)
-            if (n < keep) lblbuf[n++] = upch(c);
+            if (n < keep) lblbuf[n++] = startDialect.caseSensitive ? c : upch(c);
         lblbuf[n] = '\0';
         if (n == 0) continue;
         if (!srchlabel()) symbols.namecpy(symidx, lblbuf);
@@ -35,6 +35,8 @@ void Engine::predefine() {
         s.attr = 0;
         s.line = 0;
         s.created = 0;
+        std::string spelled = d.name + std::string(8, '\0');  // rawKey loads 8 bytes
+        spellingOf(s, spelled.c_str(), int(d.name.size()));
     }
 }
 
@@ -223,7 +225,7 @@ bool Engine::definedName() {
     const int keep = dialect.nameLength();
     int n = 0;
     while (isNameChar(at())) {
-        char c = upch(linebuf[pos++]);
+        char c = dialect.caseSensitive ? linebuf[pos++] : upch(linebuf[pos++]);
         if (n < keep) lblbuf[n++] = c;
     }
     lblbuf[n] = '\0';
@@ -300,6 +302,48 @@ void Engine::scopeName(int length) {
     std::string_view s = suffix.view();
     std::memcpy(lblbuf + length, s.data(), s.size());
     lblbuf[length + int(s.size())] = '\0';
+}
+
+// A line whose label is "!": an anonymous label at the line's address.  The
+// first pass records it; later passes count it, so that each "<" and ">"
+// finds the same one.
+void Engine::defineAnonymous() {
+    if (anonSeen_ == anonymous_.size()) anonymous_.push_back(Anonymous{loc, lineno});
+    ++anonSeen_;
+}
+
+// ">" or "<", once or twice, and then the end of the operand: a reference to
+// an anonymous label, where no forcing prefix or operator can stand.  Its
+// characters are `width`.
+bool Engine::anonymousRef(int start, int& width) const {
+    char c = linebuf[start];
+    int n = linebuf[start + 1] == c ? 2 : 1;
+    if (!endsOperand(linebuf[start + n])) return false;
+    width = n;
+    return true;
+}
+
+// True when the operand at pos is a reference to an anonymous label.
+bool Engine::anonymousOperand() const {
+    int width;
+    return dialect.anonymousLabels && anonymousRef(pos, width);
+}
+
+// The value of the anonymous label `count` (1 or 2) back ("<", the one on
+// this line included) or ahead (">").  One not yet met in the first pass is
+// a forward reference, in every pass, so that the line keeps its size.
+uint16_t Engine::anonymousValue(char direction, int count) {
+    std::size_t index =
+        direction == '<' ? anonSeen_ - std::size_t(count) : anonSeen_ + std::size_t(count) - 1;
+    bool known = direction == '<' ? anonSeen_ >= std::size_t(count) : index < anonymous_.size();
+    if (!known) {
+        error(kErrUndefined);
+        maxref = kForwardMark;
+        return 0;
+    }
+    const Anonymous& a = anonymous_[index];
+    if (a.line > maxref) maxref = a.line;
+    return a.value;
 }
 
 }  // namespace orvex

@@ -8,11 +8,13 @@
 // the run and reaches the caller, which closes the files.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/dialect.h"
@@ -131,7 +133,8 @@ class Engine {
     // ---- assembly state (plain data, read by tests and front ends)
     int32_t errcnt = 0;
     int pass = 0;
-    char linebuf[kLineMax + 1] = {};
+    // The line, and behind it room enough that 8 bytes can be loaded from any name in it.
+    char linebuf[kLineMax + 1 + 8] = {};
     int pos = 0;
     char opcbuf[16] = {};
     char lblbuf[kNameMax + 8] = {};
@@ -179,6 +182,14 @@ class Engine {
     // Lines whose size differed between the passes (line numbers); empty when all agreed.
     std::vector<uint32_t> sizeMismatches;
 
+    // A value that a line uses before its final definition (A SET B-4 above
+    // B EQU C, C EQU $2000) is known only after pass 1 has been run again;
+    // pass 1 is repeated while such a value changes, and runs at most this
+    // many times in all.
+    static constexpr int kMaxRounds = 16;
+    // Passes the run read the source in: 2, more where a forward chain was settled.
+    int passesRun = 0;
+
     // ---- scanner
     void skipspc() {
         while (linebuf[pos] == ' ' || linebuf[pos] == '\t') ++pos;
@@ -224,7 +235,17 @@ class Engine {
     template <bool kExtended> uint16_t leftToRight();
     [[gnu::noinline]] uint16_t exprExtended();
     uint16_t unary();
-    uint16_t symbolValue();
+    uint16_t symbolValue(const char* spelled, int length);
+    [[gnu::cold, gnu::noinline]] void checkCase(const char* spelled, int length);
+    void spellingOf(Symbol& s, const char* spelled, int length);
+    // True when `length` characters at `spelled` may write the name of `s`
+    // otherwise than the line that created it.
+    bool spelledOtherwise(const Symbol& s, const char* spelled, int length) const {
+        return rawKey(spelled, length) != s.spelling || (length > 8 && dialect.nameLength() > 8);
+    }
+    [[gnu::cold, gnu::noinline]] void noteMissing();
+    [[gnu::cold, gnu::noinline]] void noteEarlyRead();
+    [[gnu::cold, gnu::noinline]] void noteForwardValue();
     uint16_t binary(int minLevel, bool ordered);
     static char upch(char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; }
     static char lowch(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }
@@ -294,6 +315,10 @@ class Engine {
     bool definedName();
     void macroDefinition();
     void macroCall();
+    void defineAnonymous();
+    bool anonymousRef(int start, int& width) const;
+    [[gnu::cold, gnu::noinline]] bool anonymousOperand() const;
+    uint16_t anonymousValue(char direction, int count);
     bool localName(const char* p, int& length);
     void scopeName(int n);
     void option();
@@ -314,6 +339,10 @@ class Engine {
     void fcs();
     void fill(bool zeros);
     void runPass();
+    void settleChains();
+    void reportChains();
+    // True in every pass after the first, where the symbols are known from it.
+    bool repeating() const { return pass == 2 || round_ > 1; }
     void processLine();
     void advance(bool hasopc);
     void fillHex(int from, int& n);
@@ -357,8 +386,50 @@ class Engine {
     Origin defAt_;
     bool warnedLine_ = false;  // this line has a register-name warning
     uint32_t lineCodes_ = 0;   // the error codes the line reported, one bit each (pass 2)
+    int labelLength_ = 0;      // characters of the label field, as written
+    // Where names are case-free: the first spelling of each name longer than
+    // 8 characters, and the pairs of spellings already warned of.
+    std::unordered_map<int, std::string> longSpellings_;
+    std::unordered_set<std::string> caseWarned_;
     // Names longer than the significant length, by the symbol they fold into.
     std::unordered_map<std::string, std::vector<std::string>> folds_;
+
+    // Forward chains.  A use of a symbol whose value an EQU or SET of the
+    // previous pass gave from a forward reference, before this pass reaches
+    // that definition, is an early read: when the definition then changes
+    // the value, the line used a wrong one.
+    struct EarlyRead {
+        uint32_t line;
+        int slot;
+        uint16_t value;
+        bool settles;  // the line's dialect settles chains (else they are reported)
+    };
+    struct ChainReport {
+        uint32_t line;
+        int slot;
+        bool operator<(const ChainReport& o) const {
+            return line != o.line ? line < o.line : slot < o.slot;
+        }
+        bool operator==(const ChainReport& o) const = default;
+    };
+    uint8_t round_ = 0;        // passes of this run so far, the current one included
+    bool tracking_ = false;    // early reads are recorded in this pass
+    bool maybeChain_ = false;  // the first pass gave a forward value to a name used earlier
+    // Names that the first pass used before they were defined, as bits of a hash.
+    std::array<uint64_t, 64> missing_{};
+    std::vector<EarlyRead> earlyReads_;
+    std::vector<ChainReport> chainReports_;  // lines of pass 2 to report, in order
+    std::size_t nextChainReport_ = 0;
+    uint32_t nextChainLine_ = kForwardMark;  // the line of that report; past every line when none
+
+    // Anonymous labels ("!"), in source order: the addresses the first pass
+    // gave them and their lines (a use of a later one is a forward reference).
+    struct Anonymous {
+        uint16_t value;
+        uint32_t line;
+    };
+    std::vector<Anonymous> anonymous_;
+    std::size_t anonSeen_ = 0;  // "!" lines met so far in this pass
 };
 
 }  // namespace orvex

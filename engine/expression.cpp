@@ -185,14 +185,20 @@ void Engine::checkOrder(int start, uint16_t value, bool ordered) {
 
 // The value of the name in lblbuf; an undefined name is reported and
 // marks the expression as forward.
-inline uint16_t Engine::symbolValue() {
+inline uint16_t Engine::symbolValue(const char* spelled, int length) {
     if (!srchlabel()) {
         error(kErrUndefined);
         maxref = kForwardMark;
+        if (pass == 1) noteMissing();
         return 0;
     }
     const Symbol& s = symbols[symidx];
     if (s.line > maxref) maxref = s.line;
+    if (s.line == kForwardMark && tracking_) [[unlikely]]
+        noteEarlyRead();
+    // Written otherwise than on the line that created the name?
+    if (pass == 2 && spelledOtherwise(s, spelled, length)) [[unlikely]]
+        checkCase(spelled, length);
     return s.val;
 }
 
@@ -212,7 +218,7 @@ template <bool kExtended> uint16_t Engine::termIn() {
             std::memcpy(lblbuf, linebuf + pos - 1, std::size_t(length));
             scopeName(length);
             pos += length - 1;
-            return symbolValue();
+            return symbolValue(linebuf + pos - length, length);
         }
         if (kExtended && dialect.radixSuffixes) {
             // A run of hexadecimal digits closed by H is a hexadecimal number.
@@ -237,19 +243,21 @@ template <bool kExtended> uint16_t Engine::termIn() {
     }
     if ((c >= 'A' && c <= 'Z') || c == '.' || c == '_') {
         const char* p = linebuf + pos;
+        const char* const spelled = p - 1;
         const int keep = kExtended ? dialect.nameLength() : 8;
+        const bool exact = kExtended && dialect.caseSensitive;
         int n = 0;
-        lblbuf[n++] = c;
+        lblbuf[n++] = exact ? *spelled : c;
         for (;; ++p) {
             char d = upch(*p);
             if (!((d >= 'A' && d <= 'Z') || isDigit(d) || d == '_' || d == '.' || d == '$')) break;
-            if (n < keep) lblbuf[n++] = d;
+            if (n < keep) lblbuf[n++] = exact ? *p : d;
         }
         lblbuf[n] = '\0';
-        int length = int(p - linebuf) - pos + 1;
-        if (length > keep && pass == 2) checkFold(linebuf + pos - 1, length);
+        int length = int(p - spelled);
+        if (length > keep && pass == 2) checkFold(spelled, length);
         pos = int(p - linebuf);
-        return symbolValue();
+        return symbolValue(spelled, length);
     }
     switch (c) {
     case '$': {
@@ -288,6 +296,16 @@ template <bool kExtended> uint16_t Engine::termIn() {
     case '*':
         if (pstype == kFcb || pstype == kFdb) checkStar();
         return loc;
+    case '<':
+    case '>':
+        if (kExtended && dialect.anonymousLabels) {
+            int width;
+            if (anonymousRef(pos - 1, width)) {
+                pos += width - 1;
+                return anonymousValue(c, width);
+            }
+        }
+        break;
     default: break;
     }
     error(kErrSyntax);

@@ -17,6 +17,9 @@ void Engine::pseudo() {
         checkGlued(start);
         loc = val;
         if (pass == 1 && haslabel) symbols[curlabel].val = loc;
+        // "! ORG $100": the anonymous label, like a named one, is the new origin.
+        if (pass == 1 && ext_ && dialect.anonymousLabels && linebuf[0] == '!' && labelLength_ == 1)
+            anonymous_[anonSeen_ - 1].value = loc;
         break;
 
     case kFcc:
@@ -89,6 +92,8 @@ void Engine::pseudo() {
         symbols[curlabel].val = val;
         symbols[curlabel].line = forward() ? kForwardMark : lineno;
         if (pstype == kSet) symbols[curlabel].variable = true;
+        symbols[curlabel].round = round_;
+        if (forward()) noteForwardValue();
         break;
 
     case kRmb:
@@ -144,9 +149,10 @@ void Engine::pseudo() {
 }
 
 // OPT EXTENDED and OPT PRECEDENCE switch the extended syntax on from this
-// line on, OPT KEEPZERO the written zero offset and OPT 6309 the 6309's
-// instructions (each as its command-line switch does, keeping the others
-// as they are); any other option is accepted and ignored.
+// line on, OPT KEEPZERO the written zero offset, OPT CASE case-sensitive
+// names and OPT 6309 the 6309's instructions (each as its command-line
+// switch does, keeping the others as they are); any other option is
+// accepted and ignored.
 void Engine::option() {
     char word[12];
     int n = 0;
@@ -164,6 +170,8 @@ void Engine::option() {
             d = dialect.withExtendedSyntax(true);
         else if (namecmp("KEEPZERO", word))
             d.keepZeroOffset = true;
+        else if (namecmp("CASE", word))
+            d.caseSensitive = true;
         else if (namecmp("6309", word))
             d.cpu6309 = true;
         else

@@ -41,6 +41,7 @@ constexpr std::string_view kWarningNames[] = {
     "register-name",
     "star-in-list",
     "register-sizes",
+    "letter-case",
 };
 // clang-format on
 

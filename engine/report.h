@@ -22,6 +22,7 @@ enum class WarningKind : uint8_t {
     kRegisterName,     // a name read as a register
     kStarInList,       // "*" in a later item of a data list: that item's address
     kRegisterSizes,    // EXG or TFR between an 8- and a 16-bit register
+    kLetterCase,       // two spellings of one name that differ in letter case
 };
 
 struct Report {

@@ -22,12 +22,14 @@ template <bool kExtended> bool Engine::getlabelIn() {
     const char* start = p;
     const int keep = kExtended ? dialect.nameLength() : 8;
     const char stop = kExtended && dialect.semicolonComments ? ';' : ':';
+    const bool exact = kExtended && dialect.caseSensitive;
     int n = 0;
     for (char c; (c = *p) != '\0' && !isBlank(c) && c != ':' && (!kExtended || c != stop); ++p) {
-        if (n < keep) lblbuf[n++] = upch(c);
+        if (n < keep) lblbuf[n++] = exact ? c : upch(c);
     }
     lblbuf[n] = '\0';
     bool taken = p > start;
+    labelLength_ = int(p - start);
     if (p - start > keep && pass == 2) checkFold(start, int(p - start));
     if (*p == ':') ++p;
     pos = int(p - linebuf);

@@ -23,9 +23,11 @@ struct Symbol {
     char name[kNameMax + 1];  // the significant characters and a NUL; empty marks the free slot
     uint16_t val;
     uint8_t attr;
-    bool variable;     // defined by SET: not a fixed value of the program
-    uint32_t line;     // definition line, or the forward mark
-    uint32_t created;  // the line on which pass 1 first named the symbol
+    bool variable;      // defined by SET: not a fixed value of the program
+    uint8_t round;      // the pass whose EQU or SET gave the value (engine's count of passes)
+    uint32_t line;      // definition line, or the forward mark
+    uint32_t created;   // the line on which pass 1 first named the symbol
+    uint64_t spelling;  // its first 8 characters as the line that created it wrote them
 };
 
 // A name of at most 8 characters packed into one integer: the index key of
@@ -47,6 +49,19 @@ inline uint64_t bufferKey(const char* buffer) {
     if (zero == 0) return v;
     int bits = std::countr_zero(zero) & ~7;
     return v & ((uint64_t(1) << bits) - 1);
+}
+
+// The first `length` (at most 8) characters at `text` as one integer, as
+// nameKey packs them; `text` must have 8 readable bytes.
+inline uint64_t rawKey(const char* text, int length) {
+    uint64_t v;
+    std::memcpy(&v, text, 8);
+    if constexpr (std::endian::native != std::endian::little) {
+        v = 0;
+        for (int i = 0; i < 8 && i < length; ++i) v |= uint64_t(uint8_t(text[i])) << (8 * i);
+        return v;
+    }
+    return length >= 8 ? v : v & ((uint64_t(1) << (8 * length)) - 1);
 }
 
 // True when the NUL-ended `name` is longer than 8 characters.

@@ -41,7 +41,8 @@ void Engine::warn(std::string_view text, WarningKind kind, int first, int last) 
 void Engine::checkFold(const char* name, int length) {
     if (quiet_) return;
     std::string full(name, std::size_t(length));
-    for (char& c : full) c = upch(c);
+    if (!dialect.caseSensitive)
+        for (char& c : full) c = upch(c);
     std::string key = full.substr(0, std::size_t(dialect.nameLength()));
     std::vector<std::string>& seen = folds_[key];
     for (const std::string& s : seen)
@@ -66,6 +67,39 @@ void Engine::checkGlued(int start) {
     text.append(linebuf + start, std::size_t(pos - start));
     text += "; the rest is comment";
     warn(text, WarningKind::kGluedText, start, end);
+}
+
+// Records how the line that creates `s` writes its name: `length`
+// characters at `spelled`.
+void Engine::spellingOf(Symbol& s, const char* spelled, int length) {
+    s.spelling = rawKey(spelled, length);
+    if (length > 8)
+        longSpellings_[int(&s - &symbols[0])] = std::string(spelled, std::size_t(length));
+}
+
+// Names are case-free: Recal and recal are one symbol, which a source
+// written for an assembler that tells them apart does not mean.  Warns once
+// for each spelling whose significant characters differ from those of the
+// first spelling of the symbol symidx.
+void Engine::checkCase(const char* spelled, int length) {
+    if (quiet_ || dialect.caseSensitive) return;
+    const std::size_t keep = std::size_t(dialect.nameLength());
+    std::string_view written(spelled, std::size_t(length));
+    std::string first;
+    if (auto it = longSpellings_.find(symidx); it != longSpellings_.end()) {
+        // The common case of a long name, spelled as before, costs no copy.
+        if (written.substr(0, keep) == std::string_view(it->second).substr(0, keep)) return;
+        first = it->second;
+    } else {
+        for (uint64_t k = symbols[symidx].spelling; k != 0; k >>= 8) first += char(k & 0xFF);
+    }
+    std::string significant(written.substr(0, keep));
+    if (significant == first.substr(0, keep)) return;
+    if (!caseWarned_.insert(std::to_string(symidx) + ' ' + significant).second) return;
+    const int column = int(spelled - linebuf);
+    warn(std::string(written) + " and " + first + " are one symbol: names are case-free (--case " +
+             "or OPT CASE tells them apart)",
+         WarningKind::kLetterCase, column, column + length);
 }
 
 }  // namespace orvex

@@ -1,8 +1,9 @@
 // libFuzzer target: assembles arbitrary bytes in memory with the listing and
 // the object file on, in the default dialect and in the extended syntax with
-// and without operator precedence, and the first and last of these with the
-// 6309's instructions, and traps when an output, the pass agreement, the
-// warnings or the report records break one of the assembler's invariants.
+// and without operator precedence (each also with case-sensitive names),
+// and the first and last of these with the 6309's instructions, and traps
+// when an output, the pass agreement, the warnings or the report records
+// break one of the assembler's invariants.
 //
 // An input may carry a set of files for INCLUDE and -D names: a line
 // "#FILE name" starts the file `name` (the lines before the first such line
@@ -693,14 +694,19 @@ Dialect with6309(Dialect d) {
 
 // Every input is assembled in the default dialect, the extended syntax and
 // the extended syntax with operator precedence (each also keeping zero
-// offsets when the input asks for it); the 6309's instructions with the
-// default dialect (left to right, no operators) and with the extended
-// syntax by precedence.
+// offsets when the input asks for it), and the last two again with
+// case-sensitive names (--case); the 6309's instructions with the default
+// dialect (left to right, no operators) and with the extended syntax by
+// precedence.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     Program program = split(std::string_view(reinterpret_cast<const char*>(data), size));
     runBoth(program, Dialect::standard());
-    runBoth(program, Dialect::extendedSyntax(false));
-    runBoth(program, Dialect::extendedSyntax(true));
+    for (bool precedence : {false, true}) {
+        Dialect d = Dialect::extendedSyntax(precedence);
+        runBoth(program, d);
+        d.caseSensitive = true;
+        run(program, d);
+    }
     runBoth(program, with6309(Dialect::standard()));
     runBoth(program, with6309(Dialect::extendedSyntax(true)));
     return 0;

@@ -339,6 +339,54 @@ const FeatureCase kFeatures[] = {
     // the line after the list starts where the list ended
     {&Dialect::statementStar, " ORG $100\n FDB *,*\nHERE FDB HERE",
         {"01 00 01 02 01 04", kNone}, {"01 00 01 00 01 04", kNone}, {"01 00 01 00 01 04", kNone}},
+    // names that differ in case are two names; mnemonics, registers, directives
+    // and hexadecimal digits stay case-free
+    {&Dialect::caseSensitive, "Recal EQU $F2E6\nrecal JSR Recal",
+        {"BD F2 E6", reportsOn(2, {"Redefined label"})}, {"BD F2 E6", kNone},
+        {"BD F2 E6", reportsOn(2, {"Redefined label"})}},
+    {&Dialect::caseSensitive, " LDA #val\nval EQU 1\nVAL EQU 2",
+        {"86 02", kNone}, {"86 01", kNone}, {"86 02", kNone}},
+    {&Dialect::caseSensitive, "Loop NOP\n BRA loop",
+        {"12 20 FD", kNone}, {"12 20 FD", reportsOn(2, {"Undefined label"})}, {"12 20 FD", kNone}},
+    {&Dialect::caseSensitive, " lda 1,x\n Ldb #2\n Pshs a,B\n fcb 3\n Fdb $ff,$Ab",
+        {"A6 01 C6 02 34 06 03 00 FF 00 AB", kNone}, {"A6 01 C6 02 34 06 03 00 FF 00 AB", kNone},
+        {"A6 01 C6 02 34 06 03 00 FF 00 AB", kNone}},
+
+    // anonymous labels: "<" the last "!" (this line's too), ">" the next one
+    {&Dialect::anonymousLabels, "! LDA #1\n BPL <\n BRA >\n! NOP",
+        {"86 01 2A FC 20 FA 12", {"Line 2:error Syntax", "Line 3:error Syntax",
+                                  "Line 4:error Redefined label"}},
+        {"86 01 2A FC 20 00 12", kNone}, {"86 01 2A FC 20 00 12", kNone}},
+    // two away
+    {&Dialect::anonymousLabels, "! NOP\n! NOP\n BRA <<\n BRA >>\n! NOP\n! NOP",
+        {"12 12 20 FC 20 FA 12 12", {"Line 2:error Redefined label", "Line 3:error Syntax",
+                                     "Line 3:error Syntax", "Line 4:error Syntax",
+                                     "Line 4:error Syntax", "Line 5:error Redefined label",
+                                     "Line 6:error Redefined label"}},
+        {"12 12 20 FC 20 01 12 12", kNone}, {"12 12 20 FC 20 01 12 12", kNone}},
+    // an immediate, and memory operands: "<" and ">" alone are no forcing
+    // prefixes; a label further down takes the extended form
+    {&Dialect::anonymousLabels, " LDX #>\n! JMP <\n JMP >\n! RTS",
+        {"8E 00 00 0E 00 7E 00 00 39", {"Line 1:error Syntax", "Line 2:error Syntax",
+                                        "Line 3:error Syntax", "Line 4:error Redefined label"}},
+        {"8E 00 03 0E 03 7E 00 08 39", kNone}, {"8E 00 03 0E 03 7E 00 08 39", kNone}},
+    {&Dialect::anonymousLabels, " LDX >\n! NOP",
+        {"BE 00 00 12", kSyntax}, {"BE 00 03 12", kNone}, {"BE 00 03 12", kNone}},
+    {&Dialect::anonymousLabels, " ORG $1234\n! FDB <",
+        {"00 00", reportsOn(2, {"Syntax"})}, {"12 34", kNone}, {"12 34", kNone}},
+    {&Dialect::anonymousLabels, " NOP\n! ORG $100\n FDB <",
+        {"12 00 00", reportsOn(3, {"Syntax"})}, {"12 01 00", kNone}, {"12 01 00", kNone}},
+    // none to find
+    {&Dialect::anonymousLabels, " BRA >",
+        {"20 FE", kSyntax}, {"20 FE", {"Line 1:error Undefined label"}},
+        {"20 FE", {"Line 1:error Undefined label"}}},
+    {&Dialect::anonymousLabels, "! NOP\n BRA <<",
+        {"12 20 FD", reportsOn(2, {"Syntax", "Syntax"})},
+        {"12 20 FD", reportsOn(2, {"Undefined label"})},
+        {"12 20 FD", reportsOn(2, {"Undefined label"})}},
+    // followed by more operand, "<" and ">" force the size as before
+    {&Dialect::anonymousLabels, "! LDA <$10\n LDA >$10",
+        {"96 10 B6 00 10", kNone}, {"96 10 B6 00 10", kNone}, {"96 10 B6 00 10", kNone}},
 
     // one report for one malformed operand (the row's first byte stays when the
     // memory operand cannot be read)
@@ -374,7 +422,8 @@ TEST(Dialect, DefaultLinesUnchangedByAnySingleFeature) {
         &Dialect::operators,         &Dialect::registerLikeNames, &Dialect::radixSuffixes,
         &Dialect::blankAfterHash,    &Dialect::moreDirectives,    &Dialect::oneSyntaxReport,
         &Dialect::blankAfterComma,   &Dialect::moreData,          &Dialect::emptyRegisterList,
-        &Dialect::mixedRegisters,    &Dialect::macroQuotes,
+        &Dialect::mixedRegisters,    &Dialect::macroQuotes,       &Dialect::forwardChains,
+        &Dialect::caseSensitive,     &Dialect::anonymousLabels,
     };
     for (auto feature : features) {
         Result r = assembleText(source, Switches{true, true, only(feature)});
@@ -571,6 +620,20 @@ TEST(Dialect, LongNamesShownWholeInTheSymbolTable) {
     EXPECT_NE(r.listing.find("Total symbol=1"), std::string::npos);
 }
 
+// Anonymous labels are no symbols; inside a macro each expansion has its own.
+TEST(Dialect, AnonymousLabelsInExpansionsAndNotInTheSymbolTable) {
+    Result r = assembleText("COUNT MACRO\n! DECB\n BNE <\n ENDM\n COUNT\n COUNT\n",
+                            Switches{true, true, Dialect::extendedSyntax()});
+    // DECB at 0 and 3; BNE back to its own DECB: 0-1-2 = -3
+    EXPECT_EQ(hexBytes(objectBytes(r)), "5A 26 FD 5A 26 FD");
+    EXPECT_EQ(r.errcnt, 0);
+    EXPECT_EQ(r.listing.find("SYMBOL TABLE"), std::string::npos) << r.listing;
+    r = assembleText("! NOP\nL BRA <\n", Switches{true, true, Dialect::extendedSyntax()});
+    EXPECT_EQ(hexBytes(objectBytes(r)), "12 20 FD");
+    EXPECT_NE(r.listing.find("\r\n0001 0 L  "), std::string::npos) << r.listing;
+    EXPECT_NE(r.listing.find("\r\nTotal symbol=1\r\n"), std::string::npos) << r.listing;
+}
+
 // OPT EXTENDED and OPT PRECEDENCE switch on from their own line, in both
 // passes; the lines before them keep the default reading.
 TEST(Dialect, OptSwitchesOnFromItsLine) {
@@ -592,6 +655,17 @@ TEST(Dialect, OptSwitchesOnFromItsLine) {
     r = assembleText(" FDB 2+3*4\n OPT PRECEDENCE\n OPT EXTENDED\n FDB 2+3*4\n",
                      Switches{true, true, Dialect::extendedSyntax()});
     EXPECT_EQ(hexBytes(objectBytes(r)), "00 14 00 0E");
+
+    // OPT CASE: names written in another case are other names from its line
+    // on; OPT EXTENDED after it keeps them so.
+    r = assembleText("A EQU 1\na EQU 2\n FCB A,a\n OPT CASE\nB EQU 3\nb EQU 4\n FCB B,b\n");
+    EXPECT_EQ(hexBytes(objectBytes(r)), "02 02 03 04");
+    EXPECT_EQ(r.errcnt, 0);
+    r = assembleText(" OPT CASE\n OPT EXTENDED\nA EQU 1\na EQU 2\n FCB A,a;both\n");
+    EXPECT_EQ(hexBytes(objectBytes(r)), "01 02");
+    EXPECT_EQ(r.errcnt, 0);
+    r = assembleText(" OPT CASE\n OPT PRECEDENCE\nA EQU 1\na EQU 2\n FDB a+A*2\n");
+    EXPECT_EQ(hexBytes(objectBytes(r)), "00 04");
 
     // Any other option stays ignored, also a word that only begins like one.
     r = assembleText(" OPT EXTENDEDX\n LDA #1;x\n OPT L\n");

@@ -1,5 +1,6 @@
 // The two-pass driver, the field scanner and error reporting, seen through
 // the listing and the message area.
+#include <algorithm>
 #include <cstdio>
 
 #include <gtest/gtest.h>
@@ -230,6 +231,148 @@ TEST(PassAgreement, SelfReferencingDefinitionsKeepAddresses) {
         EXPECT_EQ(r.lastLoc, c.endLoc);
         EXPECT_EQ(r.errcnt, 0);
     }
+}
+
+// --- forward chains --------------------------------------------------------
+
+// A value that a line uses before its final definition, through names that
+// are themselves defined by forward references.  The default dialect keeps
+// its two-pass bytes and reports the line that used a value not yet known;
+// the extended syntax reads the source again until the values settle.  The
+// number of passes shows that only a chain costs more than two.
+struct ChainOutcome {
+    const char* bytes;  // all S1 data bytes
+    Lines errors;
+    int passes;
+};
+
+struct ChainCase {
+    const char* source;
+    ChainOutcome standard;
+    ChainOutcome extended;
+};
+
+Lines forwardOn(int line, const char* name) {
+    return {"Line " + std::to_string(line) + ":error Forward reference label: " + name};
+}
+
+// clang-format off
+const ChainCase kChains[] = {
+    // B is 0 in pass 1 (C unknown), so A is $0000-4 there; settled, $2000-4
+    {"A SET B-4\nB EQU C\nC EQU $2000\n FDB A\n",
+        {"FF FC", forwardOn(1, "B"), 3}, {"1F FC", {}, 4}},
+    // the usual shape: an end address defined from a buffer further down;
+    // LDX # is 3 bytes, so BUF is $0003 and BUFEND $0003+100 = $0067 (pass 1: $0064)
+    {" LDX #BUFEND\nBUFEND EQU BUF+100\nBUF RMB 100\n",
+        {"8E 00 64", forwardOn(1, "BUFEND"), 3}, {"8E 00 67", {}, 4}},
+    // a chain of three links in the order that needs one pass per link
+    {"A EQU B+1\nB EQU C\nC EQU 7\n FDB A\n",
+        {"00 01", forwardOn(1, "B"), 3}, {"00 08", {}, 4}},
+    // (pass 2 of the default dialect gives A its pass-1 value 0 itself: the
+    // line that took a wrong value is the one that used B)
+    {" FDB A\nA EQU B\nB EQU C\nC EQU 5\n",
+        {"00 00", forwardOn(2, "B"), 3}, {"00 05", {}, 5}},
+    // a forward reference whose value pass 1 already had right: no chain
+    {"A EQU B\nB EQU 5\n FDB A\n",             {"00 05", {}, 2}, {"00 05", {}, 2}},
+    {"B EQU C\nC EQU 7\n FDB B\n",             {"00 07", {}, 2}, {"00 07", {}, 2}},
+    {" BRA L\n NOP\nL NOP\n",                  {"20 01 12 12", {}, 2}, {"20 01 12 12", {}, 2}},
+    // a forward value used only after its definition line
+    {"A EQU B+1\nB EQU 3\n FDB A\n",           {"00 04", {}, 2}, {"00 04", {}, 2}},
+    // SET: a use before the first SET sees the last SET of the pass before
+    {" FDB X\nX SET 1\nX SET 2\n",             {"00 02", {}, 2}, {"00 02", {}, 2}},
+    {" FDB X\nX SET Y\nY EQU 2\n",
+        {"00 00", forwardOn(1, "X"), 3}, {"00 02", {}, 4}},
+    {" FDB X\nX SET 5\nX SET Y\nY EQU 1\n",
+        {"00 00", forwardOn(1, "X"), 3}, {"00 01", {}, 4}},
+    // a counter read after each SET is no chain
+    {"X SET 1\n FDB X\nX SET X+1\n FDB X\n",   {"00 01 00 02", {}, 2}, {"00 01 00 02", {}, 2}},
+    // the forward value takes the long form in every pass: the size stays 4
+    {" LDA V,X\nV EQU W\nW EQU 4\n NOP\n",
+        {"A6 89 00 00 12", forwardOn(1, "V"), 3}, {"A6 89 00 04 12", {}, 4}},
+    // two lines use the value early, each is reported once
+    {" FDB A\n FDB A+1\nA EQU B\nB EQU 6\n",
+        {"00 00 00 01", {"Line 1:error Forward reference label: A",
+                         "Line 2:error Forward reference label: A"}, 3},
+        {"00 06 00 07", {}, 4}},
+};
+// clang-format on
+
+TEST(ForwardChains, DefaultReportsTheExtendedSyntaxSettles) {
+    for (const ChainCase& c : kChains) {
+        SCOPED_TRACE(c.source);
+        Result r = assembleText(c.source);
+        EXPECT_EQ(hexBytes(objectBytes(r)), c.standard.bytes);
+        EXPECT_EQ(r.errors(), c.standard.errors);
+        EXPECT_EQ(r.passes, c.standard.passes);
+        Dialect chains;
+        chains.forwardChains = true;
+        for (const Dialect& d :
+             {chains, Dialect::extendedSyntax(), Dialect::extendedSyntax(true)}) {
+            r = assembleText(c.source, Switches{true, true, d});
+            EXPECT_EQ(hexBytes(objectBytes(r)), c.extended.bytes);
+            EXPECT_EQ(r.errors(), c.extended.errors);
+            EXPECT_EQ(r.passes, c.extended.passes);
+        }
+    }
+}
+
+// A chain that never settles (each pass adds one) is reported where it is
+// used, after the bounded number of passes; the default dialect reports it
+// after its one extra pass, with the two-pass bytes (A = 1+1).
+TEST(ForwardChains, AChainThatDoesNotSettleIsReported) {
+    const char* source = "A EQU B+1\nB EQU A\n FDB A\n";
+    Result r = assembleText(source, Switches{true, true, Dialect::extendedSyntax()});
+    EXPECT_EQ(r.errors(), forwardOn(1, "B"));
+    EXPECT_EQ(r.passes, Engine::kMaxRounds + 1);
+    // Each pass adds one to A and B, from 1 in the first: pass 2 gives kMaxRounds + 1.
+    uint16_t a = uint16_t(Engine::kMaxRounds + 1);
+    EXPECT_EQ(hexBytes(objectBytes(r)), hexBytes({uint8_t(a >> 8), uint8_t(a)}));
+    r = assembleText(source);
+    EXPECT_EQ(r.errors(), forwardOn(1, "B"));
+    EXPECT_EQ(hexBytes(objectBytes(r)), "00 02");
+    EXPECT_EQ(r.passes, 3);
+}
+
+// A source that switches to the extended syntax part way: its lines settle
+// their chains, and a line read before the switch that used a wrong value
+// is still reported.
+TEST(ForwardChains, LinesBeforeOptExtendedAreReported) {
+    Result r = assembleText(" FDB A\n OPT EXTENDED\n FDB B\nA EQU C\nB EQU C\nC EQU 7\n");
+    EXPECT_EQ(hexBytes(objectBytes(r)), "00 07 00 07");
+    EXPECT_EQ(r.errors(), forwardOn(1, "A"));
+    // Only lines before the switch took a wrong value: the two-pass bytes stay.
+    r = assembleText(" FDB A\n OPT EXTENDED\n FDB C\nA EQU C\nC EQU 7\n");
+    EXPECT_EQ(hexBytes(objectBytes(r)), "00 00 00 07");
+    EXPECT_EQ(r.errors(), forwardOn(1, "A"));
+    EXPECT_EQ(r.passes, 3);
+}
+
+// Macros, local labels and conditionals are read afresh in every pass: a
+// chain through macro expansions settles, a listing is written once, and
+// the extra passes report nothing themselves.
+TEST(ForwardChains, ExpansionsSettleAndTheListingIsWrittenOnce) {
+    const char* source = "DEF MACRO\n\\1 EQU \\2\n ENDM\n FDB A\n DEF A,B\n DEF B,C\n"
+                         "C EQU 9\n FDB Q\n";
+    Result r = assembleText(source, Switches{true, true, Dialect::extendedSyntax()});
+    EXPECT_EQ(hexBytes(objectBytes(r)), "00 09 00 00");
+    EXPECT_EQ(r.errors(), Lines{"Line 8:error Undefined label"});
+    EXPECT_GT(r.passes, 2);
+    Lines lines = r.listingLines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.rfind("00004 ", 0) == 0; }),
+              1);
+    // A name defined by -D and later by a forward SET: used early, it is a chain too.
+    Switches sw{true, true, Dialect::standard()};
+    sw.predefined = {
+        {"X", 5}
+    };
+    r = assembleText(" FDB X\nX SET Y\nY EQU 2\n", sw);
+    EXPECT_EQ(hexBytes(objectBytes(r)), "00 00");
+    EXPECT_EQ(r.errors(), forwardOn(1, "X"));
+    sw.dialect = Dialect::extendedSyntax();
+    r = assembleText(" FDB X\nX SET Y\nY EQU 2\n", sw);
+    EXPECT_EQ(hexBytes(objectBytes(r)), "00 02");
+    EXPECT_EQ(r.errcnt, 0);
 }
 
 // --- the symbol table ------------------------------------------------------

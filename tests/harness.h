@@ -34,6 +34,7 @@ struct Result {
     std::vector<uint32_t> sizeMismatches;
     std::vector<Warning> warnings;
     Hint hint;                          // the first hint of the run
+    int passes = 0;  // times the source was read
     std::vector<Report> reports;   // the engine's records of the run
     std::vector<Report> reported;  // the same as the host received them
     std::string symbols;           // the symbols file of the run, its comment line "* test"

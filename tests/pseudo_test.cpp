@@ -175,10 +175,11 @@ TEST(Pseudo, FcnZeroByteWithinTheLine) {
 
 TEST(Pseudo, EquWithForwardReferenceGetsItsValueAndForcesLongForms) {
     // EQF rests on a forward reference: every use takes the long form, and
-    // an ORG that uses it is reported.
+    // an ORG that uses it is reported.  Line 1 uses EQF before pass 2 has
+    // defined it, while it still has pass 1's value 0: reported.
     Result r = assembleText(" LDA EQF,X\nEQF EQU LATER\nLATER EQU 3\n LDA EQF,X\n");
     EXPECT_EQ(hexBytes(r.lastCode), "A6 89 00 03");
-    EXPECT_EQ(r.errcnt, 0);
+    EXPECT_EQ(r.errors(), Lines{"Line 1:error Forward reference label: EQF"});
     r = assembleText("EQF EQU LATER\nLATER EQU 3\n ORG EQF\n NOP\n");
     EXPECT_EQ(r.errors(), Lines{"Line 3:error Forward reference label"});
     EXPECT_EQ(r.object, "S104000312E6\r\nS9030000FC\r\n");

@@ -82,6 +82,9 @@ TEST(Reports, EachCodeItsOriginSpanMessageAndLine) {
             "", 1, "", 0, "#300", 6, "Value out of range", "Line 1:error Value out of range"},
         {"forward ORG", kDefault, " ORG LATER\nLATER NOP", {}, E, kErrForward,
             "", 1, "", 0, "LATER", 6, "Forward reference label", "Line 1:error Forward reference label"},
+        {"a value used before its final definition: the operand", kDefault,
+            "A SET B-4\nB EQU C\nC EQU $2000", {}, E, kErrForward, "", 1, "", 0, "B-4", 7,
+            "Forward reference label: B", "Line 1:error Forward reference label: B"},
         {"unknown opcode: the mnemonic", kDefault, "X FOO 1", {}, E, kErrUnknownOpcode,
             "", 1, "", 0, "FOO", 3, "Unknown opcode", "Line 1:error Unknown opcode"},
         {"register size", kDefault, " TFR A,X", {}, E, kErrRegSize,
@@ -151,6 +154,14 @@ TEST(Reports, EachCodeItsOriginSpanMessageAndLine) {
         {"registers of two sizes: the operand", kExtended, " EXG B,X ; swap", {}, W,
             unsigned(WarningKind::kRegisterSizes), "", 1, "", 0, "B,X", 6,
             "register sizes differ: B has 8 bits, X 16", ""},
+        {"letter case: the name as written", kDefault, "Recal EQU 1\n FCB 2,recal", {}, W,
+            unsigned(WarningKind::kLetterCase), "", 2, "", 0, "recal", 8,
+            "recal and Recal are one symbol: names are case-free (--case or OPT CASE tells them "
+            "apart)", ""},
+        {"letter case: the label field", kDefault, "Recal EQU 1\nrecal SET 2", {}, W,
+            unsigned(WarningKind::kLetterCase), "", 2, "", 0, "recal", 1,
+            "recal and Recal are one symbol: names are case-free (--case or OPT CASE tells them "
+            "apart)", ""},
     };
     // clang-format on
     for (const RecordCase& c : cases) {
@@ -253,7 +264,8 @@ TEST(Reports, EachCodeHasANameOfItsOwn) {
     for (unsigned code = 0; code < kErrorCodes; ++code) take(Severity::kError, code);
     for (WarningKind k :
          {WarningKind::kFoldedName, WarningKind::kGluedText, WarningKind::kEvaluationOrder,
-          WarningKind::kRegisterName, WarningKind::kStarInList, WarningKind::kRegisterSizes})
+          WarningKind::kRegisterName, WarningKind::kStarInList, WarningKind::kRegisterSizes,
+          WarningKind::kLetterCase})
         take(Severity::kWarning, unsigned(k));
 }
 

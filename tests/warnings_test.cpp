@@ -14,7 +14,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-enum Which { kDefault, kExtended, kPrecedence };
+enum Which { kDefault, kExtended, kPrecedence, kCase };
 
 struct WarningCase {
     Which dialect;
@@ -26,7 +26,9 @@ struct WarningCase {
 
 Dialect dialectOf(Which w) {
     if (w == kDefault) return Dialect::standard();
-    return Dialect::extendedSyntax(w == kPrecedence);
+    Dialect d = Dialect::extendedSyntax(w == kPrecedence);
+    d.caseSensitive = w == kCase;
+    return d;
 }
 
 const char* kFoldLong = "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345";  // 32 characters
@@ -90,8 +92,43 @@ const WarningCase kCases[] = {
         {"2: LONGNAME2 and LONGNAME1 are one symbol LONGNAME: names are significant to 8 "
          "characters"}, "01", {}},
     {kExtended, "FN_READ_MEM EQU 1\nFN_READ_RG EQU 2\n FCB FN_READ_MEM", {}, "01", {}},
-    // one spelling used again, in any case, is no fold
-    {kDefault, "FN_READ_MEM EQU 1\n FCB FN_READ_MEM,fn_read_mem", {}, "01 01", {}},
+    // one spelling used again, in any case, is no fold (but two spellings of one name)
+    {kDefault, "FN_READ_MEM EQU 1\n FCB FN_READ_MEM,fn_read_mem",
+        {"2: fn_read_mem and FN_READ_MEM are one symbol: names are case-free (--case or OPT "
+         "CASE tells them apart)"}, "01 01", {}},
+
+    // two spellings of one name that differ in case: once for each pair
+    {kDefault, "Recal EQU $F2E6\n JSR recal\n JSR RECAL\n JSR recal\n JSR Recal",
+        {"2: recal and Recal are one symbol: names are case-free (--case or OPT CASE tells "
+         "them apart)",
+         "3: RECAL and Recal are one symbol: names are case-free (--case or OPT CASE tells "
+         "them apart)"}, "BD F2 E6 BD F2 E6 BD F2 E6 BD F2 E6", {}},
+    {kExtended, "Recal EQU $F2E6\n JSR recal",
+        {"2: recal and Recal are one symbol: names are case-free (--case or OPT CASE tells "
+         "them apart)"}, "BD F2 E6", {}},
+    {kCase, "Recal EQU $F2E6\n JSR Recal", {}, "BD F2 E6", {}},
+    // the label field, and a use before the definition, compare with the
+    // line that created the name
+    {kDefault, "loop NOP\nLOOP NOP",
+        {"2: LOOP and loop are one symbol: names are case-free (--case or OPT CASE tells "
+         "them apart)"}, "12 12", {"Line 2:error Redefined label"}},
+    {kDefault, " BRA Later\nLATER NOP",
+        {"1: Later and LATER are one symbol: names are case-free (--case or OPT CASE tells "
+         "them apart)"}, "20 00 12", {}},
+    // one spelling throughout: no warning
+    {kDefault, "loop NOP\n BRA loop\n FDB loop", {}, "12 20 FD 00 00", {}},
+    // a long name in the extended syntax, whole; in the default dialect only
+    // its significant characters count
+    {kExtended, "Fn_Read_Memory EQU 1\n FCB FN_READ_MEMORY,Fn_Read_Memory",
+        {"2: FN_READ_MEMORY and Fn_Read_Memory are one symbol: names are case-free (--case or "
+         "OPT CASE tells them apart)"}, "01 01", {}},
+    {kExtended, "Fn_Read_Memory EQU 1\n FCB Fn_Read_MEMORY",
+        {"2: Fn_Read_MEMORY and Fn_Read_Memory are one symbol: names are case-free (--case or "
+         "OPT CASE tells them apart)"}, "01", {}},
+    {kDefault, "FN_READ_MEM EQU 1\n FCB FN_READ_mem", {}, "01", {}},
+    {kDefault, "Fn_Read_Mem EQU 1\n FCB FN_READ_MEM",
+        {"2: FN_READ_MEM and Fn_Read_Mem are one symbol: names are case-free (--case or "
+         "OPT CASE tells them apart)"}, "01", {}},
 
     // text glued to a value operand
     {kDefault, "I EQU 10H\n FCB I",
@@ -151,9 +188,10 @@ const WarningCase kCases[] = {
 TEST(Warnings, TableOfWarningsBytesAndReports) {
     for (const WarningCase& c : kCases) {
         SCOPED_TRACE(c.source);
-        SCOPED_TRACE(c.dialect == kDefault    ? "default"
-                     : c.dialect == kExtended ? "-x"
-                                              : "--precedence");
+        SCOPED_TRACE(c.dialect == kDefault      ? "default"
+                     : c.dialect == kExtended   ? "-x"
+                     : c.dialect == kPrecedence ? "--precedence"
+                                                : "-x --case");
         Result r = assembleText(c.source, Switches{true, true, dialectOf(c.dialect)});
         Lines got;
         for (const Warning& w : r.warnings) got.push_back(std::to_string(w.line) + ": " + w.text);

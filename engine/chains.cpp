@@ -1,0 +1,120 @@
+// Forward chains: A SET B-4 / B EQU C / C EQU $2000.  Pass 1 gives B the
+// value 0 (C is not yet known), so A rests on a wrong B; pass 2 defines B
+// right, but only after line 1 has used it.  Where the first pass gave a
+// forward value to a name that some earlier line used, pass 1 runs again,
+// silently, recording the uses of values that the previous pass left
+// resting on a forward reference.  A use whose value the pass then changed
+// is a line that took a wrong value: where the dialect settles chains, pass
+// 1 runs again until no such value changes; elsewhere the line is reported
+// in pass 2, which keeps the two-pass result.
+#include <algorithm>
+
+#include "engine/engine.h"
+
+namespace orvex {
+
+namespace {
+
+// A bit of the `missing_` set for the name in `name` (a buffer of at least 8
+// bytes): its first 8 characters decide, since two names that share them
+// only make one more pass.
+std::size_t nameBit(const char* name) {
+    return std::size_t((bufferKey(name) * 0x9E3779B97F4A7C15ULL) >> 52);
+}
+
+}  // namespace
+
+// The first pass used the name in lblbuf before any line defined it.
+void Engine::noteMissing() {
+    if (round_ != 1) return;
+    std::size_t bit = nameBit(lblbuf);
+    missing_[bit / 64] |= uint64_t(1) << (bit % 64);
+}
+
+// A use of a value resting on a forward reference; symidx is its symbol.
+void Engine::noteEarlyRead() {
+    const Symbol& s = symbols[symidx];
+    if (s.round == round_) return;  // defined on an earlier line of this pass: final here
+    earlyReads_.push_back(EarlyRead{lineno, symidx, s.val, dialect.forwardChains});
+}
+
+// An EQU or SET of the first pass gave `curlabel` a forward value: a chain
+// when an earlier line used the name (or -D defined it before the first line).
+void Engine::noteForwardValue() {
+    if (round_ != 1 || maybeChain_) return;
+    const Symbol& s = symbols[curlabel];
+    std::size_t bit = nameBit(s.name);
+    if (s.created == 0 || (missing_[bit / 64] >> (bit % 64)) & 1) maybeChain_ = true;
+}
+
+// Runs pass 1 again while a chain needs it.  The values that the first
+// pass left are restored when no line settles chains, so that pass 2 gives
+// the two-pass result and reports the lines that used a wrong value.
+void Engine::settleChains() {
+    struct Kept {
+        uint16_t val;
+        uint32_t line;
+        uint8_t round;
+    };
+    std::vector<Kept> first;
+    first.reserve(std::size_t(symbols.size()));
+    for (int i = 0; i < symbols.size(); ++i)
+        first.push_back(Kept{symbols[i].val, symbols[i].line, symbols[i].round});
+
+    bool settling = false;  // a line that settles chains took a wrong value
+    bool settled = false;
+    std::vector<ChainReport> unsettled;
+    for (int r = 2; r <= kMaxRounds; ++r) {
+        srcfile->rewind();
+        ++round_;
+        ++passesRun;
+        tracking_ = true;
+        earlyReads_.clear();
+        runPass();
+        tracking_ = false;
+        bool again = false;
+        unsettled.clear();
+        for (const EarlyRead& e : earlyReads_) {
+            if (symbols[e.slot].val == e.value) continue;
+            if (e.settles) {
+                again = true;
+                unsettled.push_back(ChainReport{e.line, e.slot});
+            } else if (r == 2) {
+                chainReports_.push_back(ChainReport{e.line, e.slot});
+            }
+        }
+        if (!again) {
+            settled = true;
+            break;
+        }
+        settling = true;
+    }
+    if (!settling) {
+        for (std::size_t i = 0; i < first.size(); ++i) {
+            Symbol& s = symbols[int(i)];
+            s.val = first[i].val;
+            s.line = first[i].line;
+            s.round = first[i].round;
+        }
+    } else if (!settled) {
+        // A chain that does not settle (A EQU B+1, B EQU A) is reported where it is used.
+        chainReports_.insert(chainReports_.end(), unsettled.begin(), unsettled.end());
+    }
+    std::sort(chainReports_.begin(), chainReports_.end());
+    chainReports_.erase(std::unique(chainReports_.begin(), chainReports_.end()),
+                        chainReports_.end());
+    if (!chainReports_.empty()) nextChainLine_ = chainReports_.front().line;
+}
+
+// Pass 2: the line used a value before its final definition.
+void Engine::reportChains() {
+    while (nextChainReport_ < chainReports_.size() &&
+           chainReports_[nextChainReport_].line <= lineno) {
+        const ChainReport& c = chainReports_[nextChainReport_++];
+        if (c.line == lineno) error(kErrForward, symbols[c.slot].name);
+    }
+    nextChainLine_ = nextChainReport_ < chainReports_.size() ? chainReports_[nextChainReport_].line
+                                                             : kForwardMark;
+}
+
+}  // namespace orvex
