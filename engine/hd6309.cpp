@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/engine.h"
+#include "engine/operators.h"
 #include "engine/span.h"
 
 namespace orvex {
@@ -18,29 +19,6 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool sizesMatch(int a, int b) {
     if (a == kZeroRegister || b == kZeroRegister) return true;
     return (a < 8) == (b < 8);
-}
-
-// Binding strength of the binary operators, loosest first, as the 16-bit
-// reader has them: the 32-bit reader must group an expression the same way.
-enum Level : int { kNone = 0, kOr, kXor, kAnd, kShift, kSum, kProduct };
-
-Level levelAt(const char* p, bool operators, int& width) {
-    width = 1;
-    switch (p[0]) {
-    case '|': return kOr;
-    case '&': return kAnd;
-    case '+':
-    case '-': return kSum;
-    case '*':
-    case '/': return kProduct;
-    case '^': return operators ? kXor : kNone;
-    case '<':
-    case '>':
-        if (!operators || p[1] != p[0]) return kNone;
-        width = 2;
-        return kShift;
-    default: return kNone;
-    }
 }
 
 int digitValue(char c) {
