@@ -76,6 +76,8 @@ constexpr const char* kUsage =
     "                 define two names (without it they are one, with a warning);\n"
     "                 mnemonics, registers and directives stay case-free (OPT CASE\n"
     "                 in the source does the same from that line on)\n"
+    "  --6309         the Hitachi 6309's registers, instructions and indexed modes,\n"
+    "                 and FQB, with either syntax (OPT 6309 in the source)\n"
     "  -w             print no warnings (nor list them with -e)\n"
     "  --diagnostics-format=FORMAT\n"
     "                 errors and warnings on standard error as text (the default)\n"
@@ -108,6 +110,7 @@ struct Options {
     bool noListing = false, noObject = false, quiet = false;
     bool extended = false, precedence = false, keepZero = false, noWarnings = false;
     bool caseSensitive = false;
+    bool cpu6309 = false;
     bool json = false;  // --diagnostics-format=json
     std::vector<std::string> includeDirs;
     std::vector<Predefined> defines;
@@ -342,6 +345,8 @@ Options parse(int argc, char** argv) {
             opt.keepZero = true;
         } else if (a == "--case") {
             opt.caseSensitive = true;
+        } else if (a == "--6309") {
+            opt.cpu6309 = true;
         } else if (a == "--diagnostics-format" || a.rfind("--diagnostics-format=", 0) == 0) {
             if (a.size() == 20 && i + 1 >= argc)
                 usageError("--diagnostics-format needs a value (text or json)");
@@ -454,6 +459,7 @@ Outcome assembleProgram(const Options& opt, const std::vector<std::string>& srcs
     if (opt.extended) engine.startDialect = Dialect::extendedSyntax(opt.precedence);
     engine.startDialect.keepZeroOffset = opt.keepZero;
     engine.startDialect.caseSensitive = opt.caseSensitive;
+    engine.startDialect.cpu6309 = opt.cpu6309;
     DiskFiles files;
     files.searchDirs = opt.includeDirs;
     engine.files = &files;
@@ -553,6 +559,7 @@ Outcome assembleProgram(const Options& opt, const std::vector<std::string>& srcs
     if (engine.errcnt != 0 && !opt.json)
         std::fprintf(stderr, "%s: Total errors=%d\n", name.c_str(), engine.errcnt);
     host.printHint(engine.hint);
+    host.printHint(engine.hint6309);
     if (!opt.quiet) {
         std::printf("%s: %d error%s", name.c_str(), engine.errcnt, engine.errcnt == 1 ? "" : "s");
         if (lstOn) std::printf(", listing %s", lstname.c_str());

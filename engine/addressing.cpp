@@ -27,10 +27,19 @@ enum Mode {
     kAddr = 12,         // expr
     kOffset = 13,       // expr,R
     kTinyOffset = 14,   // <<expr,R (extended syntax: the 5-bit offset, forced)
+    // the 6309's, in the order of postbase6309
+    kAccE = 15,       // E,R
+    kAccF = 16,       // F,R
+    kAccW = 17,       // W,R
+    kWZero = 18,      // ,W
+    kWOffset = 19,    // expr,W (always the 16-bit offset)
+    kWPostInc2 = 20,  // ,W++
+    kWPreDec2 = 21,   // ,--W
 };
 
-// Positions in idxname.
+// Positions in idxname (and idxname6309, which goes on after PCR).
 constexpr int kRegX = 3, kRegS = 6, kRegPcr = 7;
+constexpr int kRegE = 8, kRegW = 10;       // in idxname6309 only
 constexpr uint8_t kPcr = kRegPcr - kRegX;  // idxreg of PCR
 
 bool isIndexReg(int r) { return r >= kRegX && r <= kRegS; }
@@ -136,14 +145,19 @@ int Engine::getmode() {
             ++pos;
             mode = kPreDec2;
         }
-        int r = getreg(idxname);
+        int r = getreg(idxnames_);
         if (isIndexReg(r)) {
             idxreg = uint8_t(r - kRegX);
             return mode;
         }
+        if (r == kRegW && mode == kPreDec2) return kWPreDec2;
     } else {
-        int r = getreg(idxname);
+        int r = getreg(idxnames_);
         if (isIndexReg(r)) return registerMode(r);
+        if (r == kRegW) {
+            int mode = wMode();
+            if (mode != kNoMode) return mode;
+        }
     }
     pos = start;
     return kNoMode;
@@ -170,7 +184,7 @@ int Engine::index() {
         if (at() != ',') return tiny ? kNoMode : c == '<' ? kShortAddr : kLongAddr;
         ++pos;
         afterComma();
-        int r = getreg(idxname);
+        int r = getreg(idxnames_);
         if (tiny) {
             if (!isIndexReg(r)) {
                 pos = start;
@@ -184,20 +198,22 @@ int Engine::index() {
             idxreg = pcConst_ ? kPcr : uint8_t(r - kRegX);
             return c == '<' ? kShortOffset : kLongOffset;
         }
+        if (r == kRegW && c == '>') return kWOffset;  // W has no 8-bit offset
         pos = start;
         return kNoMode;
     }
 
-    // Register names come before expressions: A, B and D must be offsets.
-    int r = getreg(idxname);
-    if (r >= 0 && r < kRegX) {
+    // Register names come before expressions: A, B and D (and the 6309's
+    // E, F and W) must be offsets.
+    int r = getreg(idxnames_);
+    if ((r >= 0 && r < kRegX) || r >= kRegE) {
         if (at() == ',') {
             ++pos;
             afterComma();
-            int base = getreg(idxname);
+            int base = getreg(idxnames_);
             if (isIndexReg(base)) {
                 idxreg = uint8_t(base - kRegX);
-                return kAccA + r;
+                return r < kRegX ? kAccA + r : kAccE + (r - kRegE);
             }
         }
         pos = start;
@@ -216,16 +232,26 @@ int Engine::index() {
     if (at() != ',') return kAddr;
     ++pos;
     afterComma();
-    r = getreg(idxname);
+    r = getreg(idxnames_);
     if (isIndexOrPcr(r) || namedPc()) {
         pcConst_ = r < 0;
         idxreg = pcConst_ ? kPcr : uint8_t(r - kRegX);
         return kOffset;
     }
+    if (r == kRegW) return kWOffset;
     pos = start;
     return kNoMode;
 }
 #pragma GCC diagnostic pop
+
+// ,W or ,W++ once W has been read: the 6309 has no ,W+ (nor ,-W).
+int Engine::wMode() {
+    if (at() != '+') return kWZero;
+    ++pos;
+    if (at() != '+') return kNoMode;
+    ++pos;
+    return kWPostInc2;
+}
 
 void Engine::bldaddr(int mode, const AdjustTable& adj) {
     if (mode == kNoMode) {
@@ -334,6 +360,25 @@ void Engine::bldaddr(int mode, const AdjustTable& adj) {
             }
         } else {
             append(uint8_t(0x89 + R + I));
+            append(uint8_t(val >> 8));
+            append(uint8_t(val));
+        }
+        return;
+
+    case kAccE:
+    case kAccF:
+    case kAccW:
+        lastOpcode() |= adj[4];
+        append(uint8_t(postbase6309[mode - kAccE][I ? 1 : 0] + R));
+        return;
+
+    case kWZero:
+    case kWOffset:
+    case kWPostInc2:
+    case kWPreDec2:  // W as the base: its postbytes name no other register
+        lastOpcode() |= adj[4];
+        append(postbase6309[mode - kAccE][I ? 1 : 0]);
+        if (mode == kWOffset) {
             append(uint8_t(val >> 8));
             append(uint8_t(val));
         }

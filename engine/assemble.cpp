@@ -30,6 +30,7 @@ void Engine::assemble() {
     startaddr = 0;
     if (facts) facts->clear();
     hint = Hint{};
+    hint6309 = Hint{};
 
     round_ = 0;
     tracking_ = maybeChain_ = false;
@@ -148,9 +149,12 @@ void Engine::processLine() {
         if (lineno >= nextChainLine_) reportChains();
         int shown = 0;
         fillHex(0, shown);
-        if (hasopc && cls == kUnknown) error(kErrUnknownOpcode);
+        if (hasopc && cls == kUnknown) {
+            error(kErrUnknownOpcode);
+            noteUnknown();
+        }
         if (lineerr) {
-            if (!ext_ && hint.kind == HintKind::kNone) findHint();
+            if (!dialect.extended() && hint.kind == HintKind::kNone) findHint();
             lineCodes_ = 0;
             // The echo of a line from an included file names the file.
             Line echo;

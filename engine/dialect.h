@@ -36,6 +36,10 @@ struct Dialect {
     bool statementStar = false;      // "*" in every item of a data list is the statement's address
     bool forwardChains = false;      // a value defined through forward references is settled
     bool anonymousLabels = false;    // "!" as a label; > < >> << the next or previous ones
+    // Not a feature of the syntax but of the processor: the Hitachi 6309's
+    // registers E F W V, its instructions and indexed modes, and FQB.  It
+    // combines with either syntax and is no part of the extended preset.
+    bool cpu6309 = false;
     // Not in the extended syntax's preset, and no part of the reading of a
     // line: a choice of encoding, asked for on its own in either syntax.
     bool keepZeroOffset = false;  // 0,X written out keeps the 5-bit form (A6 00), not ,X (A6 84)
@@ -58,13 +62,17 @@ struct Dialect {
     // The features of names and of values that are defined late.
     bool namesAndValues() const { return forwardChains || caseSensitive || anonymousLabels; }
 
+    // True when the engine must take any reading beyond the default one.
+    bool anyFeature() const { return extended() || cpu6309; }
+
     static Dialect standard() { return Dialect{}; }
     // This dialect with the extended syntax's preset switched on; the
-    // features outside the preset stay as they are.
+    // features outside the preset (and the 6309) stay as they are.
     Dialect withExtendedSyntax(bool withPrecedence) const {
         Dialect d = extendedSyntax(withPrecedence);
         d.keepZeroOffset = keepZeroOffset;
         d.caseSensitive = caseSensitive;
+        d.cpu6309 = cpu6309;
         return d;
     }
     static Dialect extendedSyntax(bool withPrecedence = false) {

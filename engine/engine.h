@@ -123,6 +123,9 @@ class Engine {
     // The run's first line that the default dialect rejected and the
     // extended syntax would take (kind kNone when there was none).
     Hint hint;
+    // The run's first 6309 mnemonic met without the 6309 switch (kind
+    // k6309, the mnemonic its detail; kNone when there was none).
+    Hint hint6309;
 
     // The source layer: the files, expansions, conditional blocks and macros.
     Source source;
@@ -224,6 +227,7 @@ class Engine {
     // ---- instruction table
     int srchopc();
     int srchext();
+    int srch6309();
 
     // ---- symbol table
     bool srchlabel();
@@ -272,10 +276,23 @@ class Engine {
     void objects(int kind);
     void symbollist();
 
+    // ---- the 6309's operands and data (hd6309.cpp)
+    void operand6309(int cls);
+    void registerPair6309();
+    [[gnu::cold, gnu::noinline]] void warnSizes6309(int first, int second);
+    int pairRegister();
+    void tfm();
+    void bitTransfer();
+    void memoryImmediate();
+    void ldq();
+    void quadWords();
+    uint32_t expr32();
+
   private:
     Report& record(Severity severity, unsigned code, int first, int last);
     void spanOfError(unsigned code, int& first, int& last) const;
     int registerMode(int reg);
+    int wMode();
     int found(const Opcode& op);
     bool fitsByte(uint16_t v) const;
     [[gnu::cold, gnu::noinline]] void warnRegister(const char* name, const char* reg);
@@ -312,8 +329,14 @@ class Engine {
     void option();
     void setDialect(const Dialect& d) {
         dialect = d;
-        ext_ = d.extended();
+        ext_ = d.anyFeature();
+        idxnames_ = d.cpu6309 ? idxname6309 : idxname;
     }
+    [[gnu::cold, gnu::noinline]] void noteUnknown();
+    uint32_t binary32(int minLevel, bool ordered);
+    uint32_t unary32();
+    uint32_t term32();
+    uint32_t apply32(char op, uint32_t a, uint32_t b);
     void dataItems(bool words);
     int quotedString() const;
     [[gnu::cold, gnu::noinline]] void checkStar();
@@ -358,7 +381,11 @@ class Engine {
     unsigned exprLevels_ = 0;   // operator levels met in the current expression
     bool syntaxShown_ = false;  // this line has reported Syntax
     bool elsewhere_ = false;
-    bool ext_ = false;       // some extension is on: the slower readings are taken
+    bool ext_ = false;  // some extension is on: the slower readings are taken
+    // Registers of indexed operands (the 6309's when its switch is on).
+    const char* const* idxnames_ = idxname;
+    // A number of a 32-bit expression had more digits than fit.
+    bool wideOverflow_ = false;
     Origin at_;              // where the current line (or report) comes from
     uint32_t scope_ = 0;     // local labels belong to the scope of the last ordinary label
     bool defining_ = false;  // collecting a macro's lines

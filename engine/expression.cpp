@@ -9,6 +9,7 @@
 
 #include "engine/engine.h"
 #include "engine/format.h"
+#include "engine/operators.h"
 
 namespace orvex {
 
@@ -19,29 +20,6 @@ bool isOperator(char c) {
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-// Binding strength of the binary operators, loosest first.
-enum Level : int { kNone = 0, kOr, kXor, kAnd, kShift, kSum, kProduct };
-
-// The level of the operator at `p` (and its length in `width`), or kNone.
-Level levelAt(const char* p, bool operators, int& width) {
-    width = 1;
-    switch (p[0]) {
-    case '|': return kOr;
-    case '&': return kAnd;
-    case '+':
-    case '-': return kSum;
-    case '*':
-    case '/': return kProduct;
-    case '^': return operators ? kXor : kNone;
-    case '<':
-    case '>':
-        if (!operators || p[1] != p[0]) return kNone;
-        width = 2;
-        return kShift;
-    default: return kNone;
-    }
-}
 
 }  // namespace
 

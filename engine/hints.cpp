@@ -1,5 +1,6 @@
 // Hints for new users: which lines the default dialect rejected that the
-// extended syntax would take, and the text of each kind, one row a kind.
+// extended syntax would take (and 6309 mnemonics in a run without its
+// switch), and the text of each kind, one row a kind.
 #include "engine/hints.h"
 
 #include "engine/engine.h"
@@ -14,6 +15,7 @@ struct HintRow {
 };
 
 constexpr const char* kExtended = "the extended syntax (-x or OPT EXTENDED as the first line) ";
+constexpr const char* k6309 = "the 6309 instruction set (--6309 or OPT 6309 as the first line) ";
 
 // clang-format off
 constexpr HintRow kHintRows[] = {
@@ -29,6 +31,7 @@ constexpr HintRow kHintRows[] = {
     {HintKind::kStrings,         "reads strings in FCB and FDB"},
     {HintKind::kEmptyList,       "takes an empty register list (PSHS)"},
     {HintKind::kRegisterSizes,   "encodes EXG and TFR between registers of different sizes"},
+    {HintKind::k6309,            "knows {}"},
 };
 // clang-format on
 
@@ -37,7 +40,7 @@ constexpr HintRow kHintRows[] = {
 std::string hintText(const Hint& hint) {
     for (const HintRow& row : kHintRows) {
         if (row.kind != hint.kind) continue;
-        std::string text = std::string(kExtended) + row.text;
+        std::string text = std::string(hint.kind == HintKind::k6309 ? k6309 : kExtended) + row.text;
         if (std::size_t at = text.find("{}"); at != std::string::npos)
             text.replace(at, 2, hint.detail);
         return text;

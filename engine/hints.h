@@ -24,6 +24,7 @@ enum class HintKind : uint8_t {
     kStrings,          // "..." in FCB and FDB
     kEmptyList,        // PSHS
     kRegisterSizes,    // EXG B,X
+    k6309,             // LDQ without the 6309's switch (the detail names it)
 };
 
 struct Hint {

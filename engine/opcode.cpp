@@ -66,6 +66,13 @@ int Engine::srchext() {
     if (!ext_) return kUnknown;
     for (const ExtendedOpcode& row : extopctable)
         if (dialect.*row.feature && namecmp(row.op.name, opcbuf)) return found(row.op);
+    return dialect.cpu6309 ? srch6309() : kUnknown;
+}
+
+// The 6309's mnemonics, after the extended syntax's: the two share no name.
+int Engine::srch6309() {
+    for (const ExtendedOpcode& row : hd6309table)
+        if (dialect.*row.feature && namecmp(row.op.name, opcbuf)) return found(row.op);
     return kUnknown;
 }
 

@@ -121,6 +121,10 @@ void Engine::operand(bool hasopc, int cls) {
     }
 
     case kRegPair: {
+        if (dialect.cpu6309) {
+            registerPair6309();
+            break;
+        }
         int first = getreg(regname);
         if (first < 0) {
             error(kErrSyntax);
@@ -167,6 +171,11 @@ void Engine::operand(bool hasopc, int cls) {
     }
 
     case kMacroCall: macroCall(); break;
+
+    case kLdq:
+    case kTfm:
+    case kBitTransfer:
+    case kMemImm: operand6309(cls); break;
 
     default:  // not in the table: the driver reports it
         break;

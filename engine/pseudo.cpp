@@ -139,6 +139,7 @@ void Engine::pseudo() {
     case kEndm: error(kErrEndm); break;
 
     case kFcs: fcs(); break;
+    case kFqb: quadWords(); break;
     case kFill: fill(false); break;
     case kZmb: fill(true); break;
 
@@ -149,13 +150,17 @@ void Engine::pseudo() {
 
 // OPT EXTENDED and OPT PRECEDENCE switch the extended syntax on from this
 // line on, OPT KEEPZERO the written zero offset, OPT CASE case-sensitive
-// names (each as its command-line switch does); any other option is
+// names and OPT 6309 the 6309's instructions (each as its command-line
+// switch does, keeping the others as they are); any other option is
 // accepted and ignored.
 void Engine::option() {
     char word[12];
     int n = 0;
-    for (int p = pos; n < 11 && ((upch(linebuf[p]) >= 'A' && upch(linebuf[p]) <= 'Z')); ++p)
-        word[n++] = upch(linebuf[p]);
+    for (int p = pos; n < 11; ++p) {
+        char c = upch(linebuf[p]);
+        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) break;
+        word[n++] = c;
+    }
     word[n] = '\0';
     if (endsOperand(linebuf[pos + n]) || linebuf[pos + n] == ',') {
         Dialect d = dialect;
@@ -167,10 +172,12 @@ void Engine::option() {
             d.keepZeroOffset = true;
         else if (namecmp("CASE", word))
             d.caseSensitive = true;
+        else if (namecmp("6309", word))
+            d.cpu6309 = true;
         else
             return;
         setDialect(d);
-        if (ext_) usedExtended = true;
+        if (dialect.extended()) usedExtended = true;
     }
 }
 

@@ -12,11 +12,27 @@ const char* const idxname[9] = {"a", "b", "d", "x", "y", "u", "s", "pcr", nullpt
 //                        ,R    ,R+   ,R++  ,-R   ,--R  A,R   B,R   D,R
 const uint8_t postbase[8] = {0x84, 0x80, 0x81, 0x82, 0x83, 0x86, 0x85, 0x8B};
 
+// The 6309's: D X Y U S PC W V, A B CC DP, E F.
+const char* const pairname6309[k6309PairRegisters + 1] = {"d", "x", "y", "u", "s", "pc", "w", "v", "a", "b", "cc", "dp", "e", "f", nullptr};
+const uint8_t paircode6309[k6309PairRegisters]         = {0x0, 0x1, 0x2, 0x3, 0x4, 0x5,  0x6, 0x7, 0x8, 0x9, 0xA,  0xB,  0xE, 0xF};
+const char* const bitregname[4] = {"cc", "a", "b", nullptr};
+
+const char* const idxname6309[12] = {"a", "b", "d", "x", "y", "u", "s", "pcr", "e", "f", "w", nullptr};
+//                                 plain indirect
+const uint8_t postbase6309[7][2] = {{0x87, 0x97},   // E,R
+                                    {0x8A, 0x9A},   // F,R
+                                    {0x8E, 0x9E},   // W,R
+                                    {0x8F, 0x90},   // ,W
+                                    {0xAF, 0xB0},   // n,W (16-bit offset)
+                                    {0xCF, 0xD0},   // ,W++
+                                    {0xEF, 0xF0}};  // ,--W
+
 //                         -    direct  -     -     indexed extended
 const AdjustTable adjdata   = {0x00, 0x10, 0x00, 0x00, 0x20, 0x30};
 const AdjustTable adjmodify = {0x00, 0x00, 0x40, 0x50, 0x60, 0x70};
 const AdjustTable adjstore  = {0x00, 0x10, 0x00, 0x00, 0x20, 0x30};
 const AdjustTable adjlea    = {0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+const AdjustTable adjmemimm = {0x00, 0x00, 0x00, 0x00, 0x60, 0x70};
 
 const char* const errmsg[kErrorCodes] = {
     "Syntax",

@@ -25,6 +25,11 @@ enum OperandClass : int8_t {
     kLongBranch = 10,
     kCcImm = 11,
     kMacroCall = 12,  // not in the table: a call of a macro the source defined
+    // the 6309's
+    kLdq = 13,          // LDQ: memory forms, and an immediate of 32 bits with its own opcode
+    kTfm = 14,          // TFM r+,r+ and its three other forms
+    kBitTransfer = 15,  // BAND A,1,2,addr: register, source bit, destination bit, direct address
+    kMemImm = 16,       // OIM #v,addr: an immediate byte, then a memory operand
 };
 
 // Pseudo-operation type codes, held as the first "opcode" byte of their rows.
@@ -35,6 +40,8 @@ enum PseudoType : uint8_t {
     kFcs, kFill, kZmb, kIgnored,
     kInclude, kIf, kIfeq, kIfgt, kIfge, kIflt, kIfle, kIfdef, kIfndef, kElse, kEndif, kMacro, kEndm,
     kFcn,
+    // the 6309's
+    kFqb,
 };
 // clang-format on
 
@@ -283,6 +290,107 @@ inline constexpr ExtendedOpcode extopctable[kExtendedRows] = {
 };
 // clang-format on
 
+// The Hitachi 6309's mnemonics, looked up only where its switch is on.
+// Rows of data8, data16, store and lea follow the layout of the table above
+// (the immediate opcode, or the direct one minus $10 for a store); LDQ's row
+// holds its memory opcode, the immediate CD being its own; a row of memimm
+// holds the direct opcode, of tfm the first of its four opcodes.
+constexpr int k6309Rows = 85;
+
+// clang-format off
+inline constexpr ExtendedOpcode hd6309table[k6309Rows] = {
+//    name        n  byte1 byte2 class           feature
+    {{"fqb",     1, kFqb, 0x00, kPseudo      }, &Dialect::cpu6309 },
+    {{"sexw",    1, 0x14, 0x00, kInherent    }, &Dialect::cpu6309 },
+    {{"pshsw",   2, 0x10, 0x38, kInherent    }, &Dialect::cpu6309 },
+    {{"pulsw",   2, 0x10, 0x39, kInherent    }, &Dialect::cpu6309 },
+    {{"pshuw",   2, 0x10, 0x3A, kInherent    }, &Dialect::cpu6309 },
+    {{"puluw",   2, 0x10, 0x3B, kInherent    }, &Dialect::cpu6309 },
+    {{"negd",    2, 0x10, 0x40, kInherent    }, &Dialect::cpu6309 },
+    {{"comd",    2, 0x10, 0x43, kInherent    }, &Dialect::cpu6309 },
+    {{"lsrd",    2, 0x10, 0x44, kInherent    }, &Dialect::cpu6309 },
+    {{"rord",    2, 0x10, 0x46, kInherent    }, &Dialect::cpu6309 },
+    {{"asrd",    2, 0x10, 0x47, kInherent    }, &Dialect::cpu6309 },
+    {{"asld",    2, 0x10, 0x48, kInherent    }, &Dialect::cpu6309 },
+    {{"lsld",    2, 0x10, 0x48, kInherent    }, &Dialect::cpu6309 },
+    {{"rold",    2, 0x10, 0x49, kInherent    }, &Dialect::cpu6309 },
+    {{"decd",    2, 0x10, 0x4A, kInherent    }, &Dialect::cpu6309 },
+    {{"incd",    2, 0x10, 0x4C, kInherent    }, &Dialect::cpu6309 },
+    {{"tstd",    2, 0x10, 0x4D, kInherent    }, &Dialect::cpu6309 },
+    {{"clrd",    2, 0x10, 0x4F, kInherent    }, &Dialect::cpu6309 },
+    {{"comw",    2, 0x10, 0x53, kInherent    }, &Dialect::cpu6309 },
+    {{"lsrw",    2, 0x10, 0x54, kInherent    }, &Dialect::cpu6309 },
+    {{"rorw",    2, 0x10, 0x56, kInherent    }, &Dialect::cpu6309 },
+    {{"rolw",    2, 0x10, 0x59, kInherent    }, &Dialect::cpu6309 },
+    {{"decw",    2, 0x10, 0x5A, kInherent    }, &Dialect::cpu6309 },
+    {{"incw",    2, 0x10, 0x5C, kInherent    }, &Dialect::cpu6309 },
+    {{"tstw",    2, 0x10, 0x5D, kInherent    }, &Dialect::cpu6309 },
+    {{"clrw",    2, 0x10, 0x5F, kInherent    }, &Dialect::cpu6309 },
+    {{"come",    2, 0x11, 0x43, kInherent    }, &Dialect::cpu6309 },
+    {{"dece",    2, 0x11, 0x4A, kInherent    }, &Dialect::cpu6309 },
+    {{"ince",    2, 0x11, 0x4C, kInherent    }, &Dialect::cpu6309 },
+    {{"tste",    2, 0x11, 0x4D, kInherent    }, &Dialect::cpu6309 },
+    {{"clre",    2, 0x11, 0x4F, kInherent    }, &Dialect::cpu6309 },
+    {{"comf",    2, 0x11, 0x53, kInherent    }, &Dialect::cpu6309 },
+    {{"decf",    2, 0x11, 0x5A, kInherent    }, &Dialect::cpu6309 },
+    {{"incf",    2, 0x11, 0x5C, kInherent    }, &Dialect::cpu6309 },
+    {{"tstf",    2, 0x11, 0x5D, kInherent    }, &Dialect::cpu6309 },
+    {{"clrf",    2, 0x11, 0x5F, kInherent    }, &Dialect::cpu6309 },
+    {{"addr",    2, 0x10, 0x30, kRegPair     }, &Dialect::cpu6309 },
+    {{"adcr",    2, 0x10, 0x31, kRegPair     }, &Dialect::cpu6309 },
+    {{"subr",    2, 0x10, 0x32, kRegPair     }, &Dialect::cpu6309 },
+    {{"sbcr",    2, 0x10, 0x33, kRegPair     }, &Dialect::cpu6309 },
+    {{"andr",    2, 0x10, 0x34, kRegPair     }, &Dialect::cpu6309 },
+    {{"orr",     2, 0x10, 0x35, kRegPair     }, &Dialect::cpu6309 },
+    {{"eorr",    2, 0x10, 0x36, kRegPair     }, &Dialect::cpu6309 },
+    {{"cmpr",    2, 0x10, 0x37, kRegPair     }, &Dialect::cpu6309 },
+    {{"tfm",     2, 0x11, 0x38, kTfm         }, &Dialect::cpu6309 },
+    {{"band",    2, 0x11, 0x30, kBitTransfer }, &Dialect::cpu6309 },
+    {{"biand",   2, 0x11, 0x31, kBitTransfer }, &Dialect::cpu6309 },
+    {{"bor",     2, 0x11, 0x32, kBitTransfer }, &Dialect::cpu6309 },
+    {{"bior",    2, 0x11, 0x33, kBitTransfer }, &Dialect::cpu6309 },
+    {{"beor",    2, 0x11, 0x34, kBitTransfer }, &Dialect::cpu6309 },
+    {{"bieor",   2, 0x11, 0x35, kBitTransfer }, &Dialect::cpu6309 },
+    {{"ldbt",    2, 0x11, 0x36, kBitTransfer }, &Dialect::cpu6309 },
+    {{"stbt",    2, 0x11, 0x37, kBitTransfer }, &Dialect::cpu6309 },
+    {{"bitmd",   2, 0x11, 0x3C, kCcImm       }, &Dialect::cpu6309 },
+    {{"ldmd",    2, 0x11, 0x3D, kCcImm       }, &Dialect::cpu6309 },
+    {{"sube",    2, 0x11, 0x80, kData8       }, &Dialect::cpu6309 },
+    {{"cmpe",    2, 0x11, 0x81, kData8       }, &Dialect::cpu6309 },
+    {{"lde",     2, 0x11, 0x86, kData8       }, &Dialect::cpu6309 },
+    {{"adde",    2, 0x11, 0x8B, kData8       }, &Dialect::cpu6309 },
+    {{"divd",    2, 0x11, 0x8D, kData8       }, &Dialect::cpu6309 },
+    {{"subf",    2, 0x11, 0xC0, kData8       }, &Dialect::cpu6309 },
+    {{"cmpf",    2, 0x11, 0xC1, kData8       }, &Dialect::cpu6309 },
+    {{"ldf",     2, 0x11, 0xC6, kData8       }, &Dialect::cpu6309 },
+    {{"addf",    2, 0x11, 0xCB, kData8       }, &Dialect::cpu6309 },
+    {{"subw",    2, 0x10, 0x80, kData16      }, &Dialect::cpu6309 },
+    {{"cmpw",    2, 0x10, 0x81, kData16      }, &Dialect::cpu6309 },
+    {{"sbcd",    2, 0x10, 0x82, kData16      }, &Dialect::cpu6309 },
+    {{"andd",    2, 0x10, 0x84, kData16      }, &Dialect::cpu6309 },
+    {{"bitd",    2, 0x10, 0x85, kData16      }, &Dialect::cpu6309 },
+    {{"ldw",     2, 0x10, 0x86, kData16      }, &Dialect::cpu6309 },
+    {{"eord",    2, 0x10, 0x88, kData16      }, &Dialect::cpu6309 },
+    {{"adcd",    2, 0x10, 0x89, kData16      }, &Dialect::cpu6309 },
+    {{"ord",     2, 0x10, 0x8A, kData16      }, &Dialect::cpu6309 },
+    {{"addw",    2, 0x10, 0x8B, kData16      }, &Dialect::cpu6309 },
+    {{"divq",    2, 0x11, 0x8E, kData16      }, &Dialect::cpu6309 },
+    {{"muld",    2, 0x11, 0x8F, kData16      }, &Dialect::cpu6309 },
+    {{"stw",     2, 0x10, 0x87, kStore       }, &Dialect::cpu6309 },
+    {{"stq",     2, 0x10, 0xCD, kStore       }, &Dialect::cpu6309 },
+    {{"ste",     2, 0x11, 0x87, kStore       }, &Dialect::cpu6309 },
+    {{"stf",     2, 0x11, 0xC7, kStore       }, &Dialect::cpu6309 },
+    {{"ldq",     2, 0x10, 0xCC, kLdq         }, &Dialect::cpu6309 },
+    {{"oim",     1, 0x01, 0x00, kMemImm      }, &Dialect::cpu6309 },
+    {{"aim",     1, 0x02, 0x00, kMemImm      }, &Dialect::cpu6309 },
+    {{"eim",     1, 0x05, 0x00, kMemImm      }, &Dialect::cpu6309 },
+    {{"tim",     1, 0x0B, 0x00, kMemImm      }, &Dialect::cpu6309 },
+};
+// clang-format on
+
+// The opcode of LDQ's 32-bit immediate form.
+constexpr uint8_t kLdqImmediate = 0xCD;
+
 // Registers of TFR, EXG and the stack instructions; index 0..3 are 8-bit.
 constexpr int kRegisters = 10;
 extern const char* const regname[kRegisters + 1];  // ends with nullptr
@@ -293,12 +401,29 @@ extern const uint8_t regbit[kRegisters];
 extern const char* const idxname[9];  // ends with nullptr
 extern const uint8_t postbase[8];     // postbyte of modes 0..7 for ,X
 
+// The 6309's registers of TFR, EXG, the register-to-register instructions
+// and TFM, with their codes; the zero register "0" is read apart.
+constexpr int k6309PairRegisters = 14;
+extern const char* const pairname6309[k6309PairRegisters + 1];  // ends with nullptr
+extern const uint8_t paircode6309[k6309PairRegisters];
+constexpr uint8_t kZeroRegister = 0xC;
+// Registers of the bit transfers, by their code in the postbyte.
+extern const char* const bitregname[4];  // cc, a, b; ends with nullptr
+
+// Indexed registers where the 6309 is on: idxname, then e, f (accumulator
+// offsets) and w (an accumulator offset, or the base of its own modes).
+extern const char* const idxname6309[12];  // ends with nullptr
+// Postbytes of the 6309's indexed modes, without and with indirection:
+// E,R F,R W,R (R added) and ,W  n,W  ,W++  ,--W.
+extern const uint8_t postbase6309[7][2];
+
 // Opcode adjustments per class: byte 1 direct, byte 4 indexed, byte 5 extended.
 using AdjustTable = uint8_t[6];
 extern const AdjustTable adjdata;
 extern const AdjustTable adjmodify;
 extern const AdjustTable adjstore;
 extern const AdjustTable adjlea;
+extern const AdjustTable adjmemimm;  // the 6309's OIM, AIM, EIM, TIM from their direct opcode
 
 // Error codes and their messages.
 enum ErrorCode : unsigned {

@@ -1,9 +1,9 @@
 // libFuzzer target: assembles arbitrary bytes in memory with the listing and
 // the object file on, in the default dialect and in the extended syntax with
-// and without operator precedence (each also with case-sensitive names), and
-// traps when an output, the pass agreement, the warnings, the report records
-// or the facts collected for an editor break one of the assembler's
-// invariants.
+// and without operator precedence (each also with case-sensitive names),
+// and the first and last of these with the 6309's instructions, and traps
+// when an output, the pass agreement, the warnings, the report records or
+// the facts collected for an editor break one of the assembler's invariants.
 //
 // An input may carry a set of files for INCLUDE and -D names: a line
 // "#FILE name" starts the file `name` (the lines before the first such line
@@ -595,6 +595,13 @@ Placement run(const Program& program, const Dialect& start) {
         require(!hintText(engine.hint).empty());
         require(engine.hint.line >= 1 && engine.hint.line <= engine.lineno);
     }
+    // The 6309's hint is of an unknown opcode in a run that started without
+    // its switch, and names the mnemonic.
+    if (engine.hint6309.kind != HintKind::kNone) {
+        require(engine.errcnt > 0 && !start.cpu6309 && engine.hint6309.kind == HintKind::k6309);
+        require(!engine.hint6309.detail.empty() && !hintText(engine.hint6309).empty());
+        require(engine.hint6309.line >= 1 && engine.hint6309.line <= engine.lineno);
+    }
     Listing listed = checkListing(listing, program, engine.usedExtended);
     // The listing and the message area end with the same count of errors.
     require(listed.total == host.last);
@@ -712,12 +719,19 @@ Program split(std::string_view text) {
     return program;
 }
 
+Dialect with6309(Dialect d) {
+    d.cpu6309 = true;
+    return d;
+}
+
 }  // namespace
 
 // Every input is assembled in the default dialect, the extended syntax and
 // the extended syntax with operator precedence (each also keeping zero
 // offsets when the input asks for it), and the last two again with
-// case-sensitive names (--case).
+// case-sensitive names (--case); the 6309's instructions with the default
+// dialect (left to right, no operators) and with the extended syntax by
+// precedence.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     Program program = split(std::string_view(reinterpret_cast<const char*>(data), size));
     runBoth(program, Dialect::standard());
@@ -727,5 +741,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         d.caseSensitive = true;
         run(program, d);
     }
+    runBoth(program, with6309(Dialect::standard()));
+    runBoth(program, with6309(Dialect::extendedSyntax(true)));
     return 0;
 }

@@ -40,6 +40,7 @@ Result assembleText(std::string_view source, Switches sw) {
     r.warnings = engine.warnings;
     r.hint = engine.hint;
     r.passes = engine.passesRun;
+    r.met6309 = engine.hint6309.detail;
     r.reports = engine.reports;
     r.reported = host.reported;
     TextWriter sym;

@@ -38,6 +38,8 @@ struct Result {
     std::vector<Report> reports;   // the engine's records of the run
     std::vector<Report> reported;  // the same as the host received them
     std::string symbols;           // the symbols file of the run, its comment line "* test"
+    // The first 6309 mnemonic met without its switch.
+    std::string met6309;
 
     // The message lines that are reports ("Line N:error ..."), without echoes and total.
     std::vector<std::string> errors() const;

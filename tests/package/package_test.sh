@@ -60,7 +60,8 @@ for f in /usr/bin/orvex /usr/bin/orvex-asm /usr/bin/orvex-lsp \
          /usr/share/applications/orvex.desktop /usr/share/icons/hicolor/scalable/apps/orvex.svg \
          /usr/share/doc/orvex/copyright /usr/share/doc/orvex/changelog.gz \
          /usr/share/doc/orvex/README.md /usr/share/doc/orvex/window.md \
-         /usr/share/doc/orvex/extended.md /usr/share/mime/packages/orvex.xml \
+         /usr/share/doc/orvex/extended.md /usr/share/doc/orvex/6309.md \
+         /usr/share/mime/packages/orvex.xml \
          /usr/share/icons/hicolor/16x16/apps/orvex.png /usr/share/icons/hicolor/24x24/apps/orvex.png \
          /usr/share/icons/hicolor/32x32/apps/orvex.png /usr/share/icons/hicolor/48x48/apps/orvex.png \
          /usr/share/icons/hicolor/256x256/apps/orvex.png; do
