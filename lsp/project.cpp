@@ -115,6 +115,12 @@ Project parseProject(std::string_view text, const std::string& folder) {
             p.extended = true;
         } else if (a == "--precedence") {
             p.extended = p.precedence = true;
+        } else if (a == "--keep-zero-offset") {
+            p.keepZero = true;
+        } else if (a == "--case") {
+            p.caseSensitive = true;
+        } else if (a == "--6309") {
+            p.cpu6309 = true;
         } else if (a == "--join") {
             p.join = true;
         } else if (a.rfind("-I", 0) == 0) {
@@ -131,7 +137,8 @@ Project parseProject(std::string_view text, const std::string& folder) {
         } else if (a == "-w" || a == "-q" || a == "--no-listing" || a == "--no-object") {
             // outputs and printing: nothing to an editor
         } else if (a == "-l" || a == "-o" || a == "-e" || a == "-M" || a == "--depend" ||
-                   a == "-f" || a == "--format" || a == "--fill") {
+                   a == "-f" || a == "--format" || a == "--fill" || a == "--symbols" ||
+                   a == "--diagnostics-format") {
             ++i;  // an output's option and its value: nothing to an editor
         } else if (a.rfind("--", 0) == 0 && a.find('=') != std::string::npos) {
             // --format=X, --fill=B, --depend=F

@@ -1,7 +1,8 @@
 // A project's options: the file `.orvex` in a source's folder or the
 // nearest folder above it holds the orvex-asm options the program needs,
-// as they would be written on its command line (-x, --precedence, -I DIR,
-// -D NAME[=VALUE], --join with its sources).  Lines starting with "#" are
+// as they would be written on its command line (-x, --precedence, --case,
+// --6309, --keep-zero-offset, -I DIR, -D NAME[=VALUE], --join with its
+// sources).  Lines starting with "#" are
 // comments; "..." quotes a word with blanks.
 #pragma once
 
@@ -17,6 +18,9 @@ struct Project {
     std::string file;  // the .orvex read, or empty: the default dialect and OPT lines decide
     bool extended = false;
     bool precedence = false;
+    bool keepZero = false;                 // --keep-zero-offset
+    bool caseSensitive = false;            // --case
+    bool cpu6309 = false;                  // --6309
     std::vector<std::string> includeDirs;  // absolute
     std::vector<Predefined> defines;
     bool join = false;
@@ -24,7 +28,11 @@ struct Project {
     std::vector<std::string> problems;  // words that could not be used, each said why
 
     Dialect dialect() const {
-        return extended ? Dialect::extendedSyntax(precedence) : Dialect::standard();
+        Dialect d = extended ? Dialect::extendedSyntax(precedence) : Dialect::standard();
+        d.keepZeroOffset = keepZero;
+        d.caseSensitive = caseSensitive;
+        d.cpu6309 = cpu6309;
+        return d;
     }
     // True when `path` is one of the sources joined into one program.
     bool joins(const std::string& path) const;

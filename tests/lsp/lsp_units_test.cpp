@@ -15,15 +15,20 @@ namespace orvex::lsp {
 namespace {
 
 TEST(ProjectFile, OptionsAsOnTheCommandLine) {
-    Project p = parseProject("# the ROM build\n"
-                             "--precedence -I inc -I/opt/6809/include\n"
-                             "-D DEBUG -DLEVEL=$1F -D NEG=-2 -D BITS=%101\n"
-                             "--join syms.asm \"my main.asm\" ../lib/io.asm\n"
-                             "-o rom.bin -f bin --fill=$00 -w\n",
-                             "/home/u/rom");
+    Project p = parseProject(
+        "# the ROM build\n"
+        "--precedence -I inc -I/opt/6809/include\n"
+        "-D DEBUG -DLEVEL=$1F -D NEG=-2 -D BITS=%101\n"
+        "--join syms.asm \"my main.asm\" ../lib/io.asm\n"
+        "-o rom.bin -f bin --fill=$00 -w --symbols syms.out --diagnostics-format json\n"
+        "--case --6309 --keep-zero-offset\n",
+        "/home/u/rom");
     EXPECT_TRUE(p.extended);
     EXPECT_TRUE(p.precedence);
     EXPECT_TRUE(p.dialect().precedence);
+    EXPECT_TRUE(p.dialect().caseSensitive);
+    EXPECT_TRUE(p.dialect().cpu6309);
+    EXPECT_TRUE(p.dialect().keepZeroOffset);
     EXPECT_EQ(p.includeDirs, (std::vector<std::string>{"/home/u/rom/inc", "/opt/6809/include"}));
     ASSERT_EQ(p.defines.size(), 4u);
     const std::pair<const char*, uint16_t> defines[] = {
@@ -67,6 +72,7 @@ TEST(ProjectFile, WhatCannotBeUsedIsSaidAndTheRestKept) {
     // Without any options: the default dialect, nothing joined.
     Project none = parseProject("", "/p");
     EXPECT_FALSE(none.dialect().extended());
+    EXPECT_FALSE(none.dialect().caseSensitive || none.dialect().cpu6309);
     EXPECT_FALSE(none.joins("/p/a.asm"));
 }
 
