@@ -278,9 +278,6 @@ class Engine {
 
     // ---- the 6309's operands and data (hd6309.cpp)
     void operand6309(int cls);
-    void registerPair6309();
-    [[gnu::cold, gnu::noinline]] void warnSizes6309(int first, int second);
-    int pairRegister();
     void tfm();
     void bitTransfer();
     void memoryImmediate();
@@ -340,7 +337,8 @@ class Engine {
     void dataItems(bool words);
     int quotedString() const;
     [[gnu::cold, gnu::noinline]] void checkStar();
-    [[gnu::cold, gnu::noinline]] void warnSizes(int first, int second);
+    [[gnu::cold, gnu::noinline]] void warnSizes(int first, int second);  // register codes
+    int pairRegister();
     void fcs();
     void fill(bool zeros);
     void runPass();

@@ -1,25 +1,18 @@
-// The Hitachi 6309's operands that the 6809 has no form for: register
-// pairs with the new registers, TFM, the bit transfers, the memory
-// instructions with an immediate byte, LDQ's 32-bit immediate and FQB.
-// Its indexed modes live with the others in addressing.cpp.
+// The Hitachi 6309's operands that the 6809 has no form for: TFM, the bit
+// transfers, the memory instructions with an immediate byte, LDQ's 32-bit
+// immediate and FQB.  Its register pairs are read with the 6809's in
+// operand.cpp, its indexed modes with the others in addressing.cpp.
 #include <string>
 #include <utility>
 
 #include "engine/engine.h"
 #include "engine/operators.h"
-#include "engine/span.h"
 
 namespace orvex {
 
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-// 16-bit registers have codes 0 to 7; the zero register goes with either size.
-bool sizesMatch(int a, int b) {
-    if (a == kZeroRegister || b == kZeroRegister) return true;
-    return (a < 8) == (b < 8);
-}
 
 int digitValue(char c) {
     if (isDigit(c)) return c - '0';
@@ -37,65 +30,6 @@ void Engine::operand6309(int cls) {
     case kMemImm: memoryImmediate(); break;
     default: break;
     }
-}
-
-// A register of TFR, EXG, the register-to-register instructions and TFM:
-// its code, or -1.
-int Engine::pairRegister() {
-    if (at() == '0') {
-        ++pos;
-        return kZeroRegister;
-    }
-    int r = getreg(pairname6309);
-    return r < 0 ? -1 : paircode6309[r];
-}
-
-// TFR and EXG with the 6309's registers, and ADDR ... CMPR: the registers
-// of a pair are of one size, but the zero register goes with either.
-void Engine::registerPair6309() {
-    int first = pairRegister();
-    if (first < 0) {
-        error(kErrSyntax);
-        return;
-    }
-    char c = at();
-    if (c != '\0') ++pos;
-    if (c != ',') {
-        error(kErrSyntax);
-        return;
-    }
-    afterComma();
-    int second = pairRegister();
-    if (second < 0) {
-        error(kErrSyntax);
-        return;
-    }
-    if (!sizesMatch(first, second)) {
-        if (!dialect.mixedRegisters) {
-            error(kErrRegSize);
-            return;
-        }
-        warnSizes6309(first, second);
-    }
-    append(uint8_t(first * 16 + second));
-    endOfOperand();
-}
-
-// The extended syntax's warning for a pair of two sizes, with the 6309's names.
-void Engine::warnSizes6309(int first, int second) {
-    if (pass != 2 || quiet_) return;
-    auto name = [](int code) {
-        for (int i = 0; i < k6309PairRegisters; ++i)
-            if (paircode6309[i] == code) return pairname6309[i];
-        return "0";
-    };
-    std::string text = "register sizes differ: ";
-    for (const char* r = name(first); *r; ++r) text += upch(*r);
-    text += first >= 8 ? " has 8 bits, " : " has 16 bits, ";
-    for (const char* r = name(second); *r; ++r) text += upch(*r);
-    text += second >= 8 ? " 8" : " 16";
-    const Span operand = fieldsOf(linebuf, ext_ && dialect.semicolonComments, pos).operand;
-    warn(text, WarningKind::kRegisterSizes, operand.first, operand.last);
 }
 
 // TFM r+,r+ / r-,r- / r+,r / r,r+: a block move through D, X, Y, U or S.

@@ -9,7 +9,18 @@ namespace orvex {
 
 namespace {
 
-bool is8bit(int reg) { return reg <= 3; }
+// 16-bit registers have codes 0 to 7; the 6309's zero register goes with either size.
+bool sizesMatch(int a, int b) {
+    if (a == kZeroRegister || b == kZeroRegister) return true;
+    return (a < 8) == (b < 8);
+}
+
+// The name of a register code, for messages: the 6309's names include the 6809's.
+const char* pairName(int code) {
+    for (int i = 0; i < k6309PairRegisters; ++i)
+        if (paircode6309[i] == code) return pairname6309[i];
+    return "0";
+}
 
 }  // namespace
 
@@ -31,12 +42,27 @@ bool Engine::endOfOperand() {
 void Engine::warnSizes(int first, int second) {
     if (pass != 2 || quiet_) return;
     std::string text = "register sizes differ: ";
-    for (const char* r = regname[first]; *r; ++r) text += upch(*r);
-    text += is8bit(first) ? " has 8 bits, " : " has 16 bits, ";
-    for (const char* r = regname[second]; *r; ++r) text += upch(*r);
-    text += is8bit(second) ? " 8" : " 16";
+    for (const char* r = pairName(first); *r; ++r) text += upch(*r);
+    text += first >= 8 ? " has 8 bits, " : " has 16 bits, ";
+    for (const char* r = pairName(second); *r; ++r) text += upch(*r);
+    text += second >= 8 ? " 8" : " 16";
     const Span operand = fieldsOf(linebuf, ext_ && dialect.semicolonComments, pos).operand;
     warn(text, WarningKind::kRegisterSizes, operand.first, operand.last);
+}
+
+// A register of TFR, EXG, the 6309's register-to-register instructions and
+// TFM: its code, or -1.  The 6309 adds W, V, E, F and the zero register.
+int Engine::pairRegister() {
+    if (!dialect.cpu6309) {
+        int r = getreg(regname);
+        return r < 0 ? -1 : regcode[r];
+    }
+    if (at() == '0') {
+        ++pos;
+        return kZeroRegister;
+    }
+    int r = getreg(pairname6309);
+    return r < 0 ? -1 : paircode6309[r];
 }
 
 void Engine::operand(bool hasopc, int cls) {
@@ -121,11 +147,7 @@ void Engine::operand(bool hasopc, int cls) {
     }
 
     case kRegPair: {
-        if (dialect.cpu6309) {
-            registerPair6309();
-            break;
-        }
-        int first = getreg(regname);
+        int first = pairRegister();
         if (first < 0) {
             error(kErrSyntax);
             return;
@@ -137,19 +159,19 @@ void Engine::operand(bool hasopc, int cls) {
             return;
         }
         afterComma();
-        int second = getreg(regname);
+        int second = pairRegister();
         if (second < 0) {
             error(kErrSyntax);
             return;
         }
-        if (is8bit(first) != is8bit(second)) {
+        if (!sizesMatch(first, second)) {
             if (!dialect.mixedRegisters) {
                 error(kErrRegSize);
                 return;
             }
             warnSizes(first, second);
         }
-        append(uint8_t(regcode[first] * 16 + regcode[second]));
+        append(uint8_t(first * 16 + second));
         endOfOperand();
         break;
     }
