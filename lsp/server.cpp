@@ -320,10 +320,10 @@ void Server::runProgram(const std::string& root, uint64_t stamp) {
     }
 }
 
-void Server::publishEmpty(const std::string& path) {
+void Server::publishDiagnostics(const std::string& path, json diagnostics) {
     json params{
-        {"uri",         pathToUri(path)},
-        {"diagnostics", json::array()  }
+        {"uri",         pathToUri(path)       },
+        {"diagnostics", std::move(diagnostics)}
     };
     auto d = documents_.find(path);
     if (d != documents_.end()) {
@@ -337,26 +337,15 @@ void Server::publishEmpty(const std::string& path) {
     });
 }
 
+void Server::publishEmpty(const std::string& path) { publishDiagnostics(path, json::array()); }
+
 void Server::publish(const Analysis& a) {
     std::set<std::string>& before = published_[a.root];
     std::set<std::string> now;
     for (std::size_t i = 0; i < a.files.size(); ++i) {
         const std::string& path = a.files[i];
         now.insert(path);
-        json params{
-            {"uri",            pathToUri(path)},
-            { "diagnostics", diagnosticsOf(a,         int(i))}
-        };
-        auto d = documents_.find(path);
-        if (d != documents_.end()) {
-            params["uri"] = d->second.uri;
-            params["version"] = d->second.version;
-        }
-        send(json{
-            {"jsonrpc", "2.0"                            },
-            {"method",  "textDocument/publishDiagnostics"},
-            {"params",  std::move(params)                }
-        });
+        publishDiagnostics(path, diagnosticsOf(a, int(i)));
     }
     for (const std::string& path : before)
         if (!now.count(path)) publishEmpty(path);

@@ -67,6 +67,7 @@ class Server {
     void work();
     void runProgram(const std::string& root, uint64_t stamp);
     void publish(const Analysis& a);
+    void publishDiagnostics(const std::string& path, nlohmann::json diagnostics);
     void publishEmpty(const std::string& path);
     void answer(const Question& q);
     std::shared_ptr<const Analysis> analysisOf(const std::string& path) const;
