@@ -1,11 +1,12 @@
 #include "frontend/dialogs.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QPrinter>
+
+#include "frontend/filechooser.h"
 
 namespace orvex::gui {
 
@@ -29,34 +30,24 @@ namespace {
 // A title bar's icon, its buttons and its margins, at 96 pixels per inch.
 constexpr int kTitleBarRoom = 150;
 
-std::optional<QString> runFileDialog(QWidget* parent, const FileDialogRequest& request,
-                                     QFileDialog::AcceptMode mode) {
-    QFileDialog dialog(parent);
-    dialog.setAcceptMode(mode);
-    // The open dialog takes a typed name whether or not the file exists;
-    // the window itself asks before the save replaces a file, after it has
-    // refused the files of the run.
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-    if (!request.title.isEmpty()) dialog.setWindowTitle(request.title);
-    dialog.setDirectory(request.directory);
-    dialog.setNameFilters(request.nameFilters);
-    if (request.selectedFilter >= 0 && request.selectedFilter < request.nameFilters.size())
-        dialog.selectNameFilter(request.nameFilters[request.selectedFilter]);
-    if (!request.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(request.defaultSuffix);
-    if (!request.proposedName.isEmpty()) dialog.selectFile(request.proposedName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return dialog.selectedFiles().constFirst();
+std::optional<std::string> runChooser(QWidget* parent, const FileDialogRequest& request,
+                                      FileChooser::Mode mode) {
+    FileChooser chooser(mode, request, parent);
+    if (chooser.exec() != QDialog::Accepted) return std::nullopt;
+    return chooser.chosen();
 }
 
 }  // namespace
 
-std::optional<QString> QtDialogs::openFile(QWidget* parent, const FileDialogRequest& request) {
-    return runFileDialog(parent, request, QFileDialog::AcceptOpen);
+std::optional<std::string> QtDialogs::openFile(QWidget* parent, const FileDialogRequest& request) {
+    // The open dialog takes a typed name whether or not the file exists;
+    // the window itself asks before the save replaces a file, after it has
+    // refused the files of the run.
+    return runChooser(parent, request, FileChooser::Mode::Open);
 }
 
-std::optional<QString> QtDialogs::saveFile(QWidget* parent, const FileDialogRequest& request) {
-    return runFileDialog(parent, request, QFileDialog::AcceptSave);
+std::optional<std::string> QtDialogs::saveFile(QWidget* parent, const FileDialogRequest& request) {
+    return runChooser(parent, request, FileChooser::Mode::Save);
 }
 
 PrintChoice QtDialogs::print(QWidget* parent, const PrintRequest& request, QPrinter& printer,

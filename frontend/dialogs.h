@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include <QString>
 #include <QStringList>
@@ -16,12 +17,12 @@ namespace orvex::gui {
 
 // A file dialog as the window sets it up before showing it.
 struct FileDialogRequest {
-    QString title;            // empty: the dialog's own
-    QStringList nameFilters;  // Qt name filters, "Description (pattern)"
-    int selectedFilter = 0;   // index into nameFilters
-    QString proposedName;     // empty: none
-    QString defaultSuffix;    // empty: none
-    QString directory;        // starting folder (the current working directory)
+    QString title;             // empty: the dialog's own
+    QStringList nameFilters;   // Qt name filters, "Description (pattern)"
+    int selectedFilter = 0;    // index into nameFilters
+    std::string proposedName;  // without a folder, as the system names it; empty: none
+    QString defaultSuffix;     // empty: none
+    std::string directory;     // starting folder as the system names it; empty: the current one
 };
 
 enum class PrintChoice { Cancel, ToFile, Print };
@@ -29,11 +30,15 @@ enum class PrintChoice { Cancel, ToFile, Print };
 class Dialogs {
   public:
     virtual ~Dialogs() = default;
-    // OpenDialog1: the chosen file's full name, or nothing when cancelled.
-    // A typed name is accepted whether or not the file exists.
-    virtual std::optional<QString> openFile(QWidget* parent, const FileDialogRequest& request) = 0;
-    // SaveDialog1: the chosen file's full name, or nothing when cancelled.
-    virtual std::optional<QString> saveFile(QWidget* parent, const FileDialogRequest& request) = 0;
+    // OpenDialog1: the chosen file's full name as the system names it
+    // (bytes), or nothing when cancelled.  A typed name is accepted whether
+    // or not the file exists.
+    virtual std::optional<std::string> openFile(QWidget* parent,
+                                                const FileDialogRequest& request) = 0;
+    // SaveDialog1: the chosen file's full name (bytes), or nothing when
+    // cancelled.
+    virtual std::optional<std::string> saveFile(QWidget* parent,
+                                                const FileDialogRequest& request) = 0;
     // PrintDialog1 as `request` sets it; when the answer is Print, `printer`
     // is set to the chosen printer and `queue` is its queue's name (empty
     // when the printer writes a file of its own).
@@ -48,11 +53,11 @@ class Dialogs {
     virtual bool question(QWidget* parent, const QString& caption, const QString& text) = 0;
 };
 
-// The real dialogs of Qt.
+// The real dialogs: the window's own file chooser, Qt's message boxes.
 class QtDialogs : public Dialogs {
   public:
-    std::optional<QString> openFile(QWidget* parent, const FileDialogRequest& request) override;
-    std::optional<QString> saveFile(QWidget* parent, const FileDialogRequest& request) override;
+    std::optional<std::string> openFile(QWidget* parent, const FileDialogRequest& request) override;
+    std::optional<std::string> saveFile(QWidget* parent, const FileDialogRequest& request) override;
     PrintChoice print(QWidget* parent, const PrintRequest& request, QPrinter& printer,
                       QString& queue) override;
     void errorBox(QWidget* parent, const QString& caption, const QString& text) override;

@@ -21,12 +21,6 @@ QString showName(const std::string& bytes);
 // else the text in the local encoding (a name the user typed).
 std::string nameBytes(const QString& text, std::initializer_list<const std::string*> known);
 
-// The bytes of a name that Qt gave (a file dialog's answer): its local
-// encoding when that names an existing file or folder; else the entry of its
-// folder whose name Qt shows alike (a name that is not valid UTF-8 comes
-// out of Qt with U+FFFD in it); else the local encoding.
-std::string chosenBytes(const QString& path);
-
 // The local file of a URL, as bytes: its percent-encoded path decoded
 // byte for byte, so that a name that is not UTF-8 survives the drop.
 std::optional<std::string> urlFileBytes(const QUrl& url);

@@ -1,7 +1,9 @@
 #include "frontend/lastfolder.h"
 
-#include <QFileInfo>
+#include <QFile>
 #include <QSettings>
+
+#include "frontend/folderlist.h"
 
 namespace orvex::gui {
 
@@ -16,13 +18,21 @@ QSettings settings() {
 
 }  // namespace
 
-QString lastSourceFolder() {
-    const QString folder = settings().value(kKey).toString();
-    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
+std::string lastSourceFolder() {
+    const QVariant value = settings().value(kKey);
+    const std::string folder = value.typeId() == QMetaType::QByteArray
+                                   ? value.toByteArray().toStdString()
+                                   : QFile::encodeName(value.toString()).toStdString();
+    return !folder.empty() && isFolder(folder) ? folder : std::string();
 }
 
-void rememberSourceFolder(const QString& sourcePath) {
-    settings().setValue(kKey, QFileInfo(sourcePath).absolutePath());
+void rememberSourceFolder(const std::string& sourcePath) {
+    const QByteArray folder = QByteArray::fromStdString(parentFolder(absoluteName(sourcePath)));
+    const QString text = QFile::decodeName(folder);
+    if (QFile::encodeName(text) == folder)
+        settings().setValue(kKey, text);
+    else
+        settings().setValue(kKey, folder);  // a name Qt's text cannot hold
 }
 
 void forgetSourceFolder() { settings().remove(kKey); }

@@ -29,6 +29,7 @@
 #include "frontend/editor.h"
 #include "frontend/errorlist.h"
 #include "frontend/filenames.h"
+#include "frontend/folderlist.h"
 #include "frontend/fonts.h"
 #include "frontend/icon.h"
 #include "frontend/lastfolder.h"
@@ -339,15 +340,17 @@ void MainWindow::formCreate(const std::vector<std::string>& params) {
 // ---------------------------------------------------------------- handlers
 
 void MainWindow::Button1Click() {
-    std::optional<QString> chosen = dialogs_.openFile(this, openRequest());
+    std::optional<std::string> chosen = dialogs_.openFile(this, openRequest());
     if (!chosen) return;
-    chooseSource(*chosen);
+    chooseSourceBytes(*chosen);
 }
 
-void MainWindow::chooseSource(const QString& path) { chooseSourceBytes(chosenBytes(path)); }
+void MainWindow::chooseSource(const QString& path) {
+    chooseSourceBytes(QFile::encodeName(path).toStdString());
+}
 
 void MainWindow::chooseSourceBytes(const std::string& path) {
-    rememberSourceFolder(QFile::decodeName(QByteArray::fromStdString(path)));
+    rememberSourceFolder(path);
     names_.src = path;
     names_.lst = changeExt(names_.src, ".lst");
     names_.obj = changeExt(names_.src, ".s19");
@@ -476,7 +479,7 @@ FileDialogRequest MainWindow::openRequest() const {
     r.selectedFilter = 0;
     // The folder of the last source chosen, in this run or an earlier one.
     r.directory = lastSourceFolder();
-    if (r.directory.isEmpty() && startInCwd_) r.directory = QDir::currentPath();
+    if (r.directory.empty() && startInCwd_) r.directory = absoluteName(".");
     return r;
 }
 
@@ -485,26 +488,24 @@ FileDialogRequest MainWindow::saveRequest() const {
     r.title = QStringLiteral("Print to File: ");
     r.nameFilters = qtNameFilters(QStringLiteral("ERR files (*.err)|*.err|All files (*.*)|*.*"));
     r.selectedFilter = 1;
-    r.proposedName = listName();
+    r.proposedName = lastPart(changeExt(names_.src, ".err"));
     r.defaultSuffix = QStringLiteral("err");
     // Beside the source, where the listing and object file are.
-    const QFileInfo source(fromLocal(names_.src));
-    if (!names_.src.empty() && source.absoluteDir().exists())
-        r.directory = source.absolutePath();
+    const std::string folder = parentFolder(absoluteName(names_.src));
+    if (!names_.src.empty() && isFolder(folder))
+        r.directory = folder;
     else if (startInCwd_)
-        r.directory = QDir::currentPath();
+        r.directory = absoluteName(".");
     return r;
 }
 
 // The list's own file name: the source's with .err, without its folder.
-QString MainWindow::listName() const {
-    return QFileInfo(showName(changeExt(names_.src, ".err"))).fileName();
-}
+QString MainWindow::listName() const { return showName(lastPart(changeExt(names_.src, ".err"))); }
 
 void MainWindow::saveMessageArea() {
-    std::optional<QString> chosen = dialogs_.saveFile(this, saveRequest());
+    std::optional<std::string> chosen = dialogs_.saveFile(this, saveRequest());
     if (!chosen) return;
-    const std::string target = chosenBytes(*chosen);
+    const std::string& target = *chosen;
     // The list never replaces a file of the run it reports on, as it stands
     // in the boxes or as last assembled; any other file only when the user
     // says so.

@@ -9,6 +9,7 @@ endif()
 foreach(f bin/orvex bin/orvex-asm share/man/man1/orvex-asm.1 share/man/man1/orvex.1
           share/applications/orvex.desktop share/icons/hicolor/scalable/apps/orvex.svg
           share/mime/packages/orvex.xml share/doc/orvex/window.md share/doc/orvex/window.png
+          share/doc/orvex/filechooser.png
           share/icons/hicolor/16x16/apps/orvex.png share/icons/hicolor/24x24/apps/orvex.png
           share/icons/hicolor/32x32/apps/orvex.png share/icons/hicolor/48x48/apps/orvex.png
           share/icons/hicolor/256x256/apps/orvex.png)

@@ -5,12 +5,17 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <string>
 
+#include <QApplication>
 #include <QByteArray>
 #include <QFile>
 #include <QList>
 #include <QPrinter>
 #include <QString>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
 
 #include "frontend/dialogs.h"
 
@@ -52,9 +57,18 @@ struct Box {
     bool critical = false;  // error box (critical icon) or plain box (no icon)
 };
 
+// A file dialog's scripted answer: a name as text (taken in the local
+// encoding) or as the system's bytes, or nothing (cancelled).
+struct FileAnswer {
+    std::optional<std::string> bytes;
+    FileAnswer(std::nullopt_t) {}
+    FileAnswer(const QString& name) : bytes(QFile::encodeName(name).toStdString()) {}
+    FileAnswer(std::string name) : bytes(std::move(name)) {}
+};
+
 class FakeDialogs : public Dialogs {
   public:
-    std::deque<std::optional<QString>> openAnswers, saveAnswers;
+    std::deque<FileAnswer> openAnswers, saveAnswers;
     std::deque<PrintChoice> printAnswers;
     QString printTo;  // the PDF file a "Print" answer sets the printer to
     QList<FileDialogRequest> openRequests, saveRequests;
@@ -66,11 +80,11 @@ class FakeDialogs : public Dialogs {
     QList<Box> questions;
     QString printQueue;  // a "Print" answer with a queue instead of printTo: the printer's name
 
-    std::optional<QString> openFile(QWidget*, const FileDialogRequest& r) override {
+    std::optional<std::string> openFile(QWidget*, const FileDialogRequest& r) override {
         openRequests << r;
         return pop(openAnswers);
     }
-    std::optional<QString> saveFile(QWidget*, const FileDialogRequest& r) override {
+    std::optional<std::string> saveFile(QWidget*, const FileDialogRequest& r) override {
         saveRequests << r;
         return pop(saveAnswers);
     }
@@ -105,14 +119,40 @@ class FakeDialogs : public Dialogs {
         boxes << b;
         if (onBox) onBox(b);
     }
-    static std::optional<QString> pop(std::deque<std::optional<QString>>& q) {
-        std::optional<QString> answer;
+    static std::optional<std::string> pop(std::deque<FileAnswer>& q) {
+        std::optional<std::string> answer;
         if (!q.empty()) {
-            answer = q.front();
+            answer = q.front().bytes;
             q.pop_front();
         }
         return answer;
     }
 };
+
+// Calls `act` on each modal window that comes up while a dialog runs, the
+// first one and any after it, so that a test never hangs on a dialog.
+class ModalWatch {
+  public:
+    explicit ModalWatch(std::function<void(QWidget*)> act) : act_(std::move(act)) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (!w || w == last_) return;
+            last_ = w;
+            seen << QString::fromLatin1(w->metaObject()->className());
+            act_(w);
+        });
+        timer_.start(20);
+    }
+    QStringList seen;
+
+  private:
+    std::function<void(QWidget*)> act_;
+    QTimer timer_;
+    QWidget* last_ = nullptr;
+};
+
+inline void press(QWidget* w, Qt::Key key) {
+    QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, key);
+}
 
 }  // namespace orvex::gui::test

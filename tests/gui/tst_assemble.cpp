@@ -93,8 +93,8 @@ void AssembleTest::fileNameDialog() {
     const FileDialogRequest& r = t.dialogs.openRequests[0];
     QCOMPARE(r.nameFilters, QStringList({"Source files (*.asm)", "All files (*)"}));
     QCOMPARE(r.selectedFilter, 0);
-    QCOMPARE(r.directory, QDir::currentPath());
-    QVERIFY(r.proposedName.isEmpty());
+    QCOMPARE(QString::fromStdString(r.directory), QDir::currentPath());
+    QVERIFY(r.proposedName.empty());
     QVERIFY(r.defaultSuffix.isEmpty());
 }
 
@@ -107,10 +107,10 @@ void AssembleTest::openDialogStartsInLastFolder() {
     Window later;  // as in the program's next run
     later.click("Button1");
     QCOMPARE(later.dialogs.openRequests.size(), 1);
-    QCOMPARE(later.dialogs.openRequests[0].directory, path("work"));
+    QCOMPARE(QString::fromStdString(later.dialogs.openRequests[0].directory), path("work"));
     QVERIFY(QDir(path("work")).removeRecursively());  // a folder gone: the current one again
     later.click("Button1");
-    QCOMPARE(later.dialogs.openRequests[1].directory, QDir::currentPath());
+    QCOMPARE(QString::fromStdString(later.dialogs.openRequests[1].directory), QDir::currentPath());
 }
 
 void AssembleTest::enterPresses_data() {
@@ -179,8 +179,8 @@ void AssembleTest::dropFolderRefused() {
     QVERIFY(QDir(dir_.path()).mkpath("folder.asm"));
     Window t;
     t.choose(path("good.asm"));
-    const QString remembered = lastSourceFolder();
-    QCOMPARE(remembered, dir_.path());
+    const std::string remembered = lastSourceFolder();
+    QCOMPARE(QString::fromStdString(remembered), dir_.path());
     t.memo()->setPlainText("old list");
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(path("folder.asm"))});

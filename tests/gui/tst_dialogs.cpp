@@ -21,36 +21,6 @@
 using namespace orvex::gui;
 using namespace orvex::gui::test;
 
-namespace {
-
-// Calls `act` on each modal window that comes up while a dialog runs, the
-// first one and any after it, so that a test never hangs on a dialog.
-class ModalWatch {
-  public:
-    explicit ModalWatch(std::function<void(QWidget*)> act) : act_(std::move(act)) {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            QWidget* w = QApplication::activeModalWidget();
-            if (!w || w == last_) return;
-            last_ = w;
-            seen << QString::fromLatin1(w->metaObject()->className());
-            act_(w);
-        });
-        timer_.start(20);
-    }
-    QStringList seen;
-
-  private:
-    std::function<void(QWidget*)> act_;
-    QTimer timer_;
-    QWidget* last_ = nullptr;
-};
-
-void press(QWidget* w, Qt::Key key) {
-    QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, key);
-}
-
-}  // namespace
-
 class DialogsTest : public QObject {
     Q_OBJECT
 

@@ -132,11 +132,11 @@ void ErrorListTest::saveDialogRequest() {
     QCOMPARE(t.dialogs.saveRequests.size(), 1);
     const FileDialogRequest& r = t.dialogs.saveRequests[0];
     QCOMPARE(r.title, QStringLiteral("Print to File: "));
-    QCOMPARE(r.proposedName, proposed);
+    QCOMPARE(QString::fromStdString(r.proposedName), proposed);
     QCOMPARE(r.defaultSuffix, QStringLiteral("err"));
     QCOMPARE(r.nameFilters, QStringList({"ERR files (*.err)", "All files (*)"}));
     QCOMPARE(r.selectedFilter, 1);
-    QCOMPARE(r.directory, directory);
+    QCOMPARE(QString::fromStdString(r.directory), directory);
 }
 
 void ErrorListTest::save_data() {

@@ -1,5 +1,7 @@
 // Sources in Shift-JIS: the message area shows their lines as written, and
 // the saved error list carries their own bytes, as orvex-asm -e writes them.
+#include <filesystem>
+
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -47,6 +49,7 @@ class ShiftJisTest : public QObject {
     Q_OBJECT
 
   private slots:
+    void cleanupTestCase();
     void decode_data();
     void decode();
     void messageArea();
@@ -60,6 +63,11 @@ class ShiftJisTest : public QObject {
     QTemporaryDir dir_;
     QString path(const QString& name) const { return dir_.filePath(name); }
 };
+
+void ShiftJisTest::cleanupTestCase() {
+    // QTemporaryDir cannot see the Shift-JIS names it would have to remove.
+    std::filesystem::remove_all(QFile::encodeName(dir_.path()).toStdString());
+}
 
 void ShiftJisTest::decode_data() {
     QTest::addColumn<QByteArray>("bytes");
@@ -165,7 +173,7 @@ void ShiftJisTest::fileNameInShiftJis() {
     FakeDialogs dialogs;
     MainWindow w(dialogs);
     if (how == "FileName") {
-        dialogs.openAnswers.push_back(QFile::decodeName(QByteArray::fromStdString(name + ".asm")));
+        dialogs.openAnswers.push_back(name + ".asm");  // the chooser answers with the bytes
         QTest::mouseClick(w.findChild<QPushButton*>("Button1"), Qt::LeftButton);
     } else if (how == "dropped") {
         QMimeData data;
