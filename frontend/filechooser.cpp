@@ -266,7 +266,7 @@ std::string FileChooser::resolve(const QString& typed) const {
         path = local(QDir::homePath());
         text = text.mid(1);
     } else if (text.startsWith(u'/')) {
-        path = "/";
+        path.assign(1, '/');  // not = "/": GCC 12 warns falsely of an overlap
     }
     for (const QString& part : text.split(u'/', Qt::SkipEmptyParts)) {
         if (part == QStringLiteral(".")) continue;
@@ -314,8 +314,8 @@ void FileChooser::accept() {
 void FileChooser::finish(std::string path) {
     if (mode_ == Mode::Save && !defaultSuffix_.isEmpty() &&
         lastPart(path).find('.') == std::string::npos)
-        path += "." + local(defaultSuffix_);
-    chosen_ = path;
+        path.append(1, '.').append(local(defaultSuffix_));
+    chosen_ = std::move(path);
     QDialog::accept();
 }
 
