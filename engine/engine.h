@@ -203,6 +203,22 @@ class Engine {
     void afterComma() {
         if (dialect.blankAfterComma) skipspc();
     }
+    // Takes the character that ends an item of a list (a comma, or what
+    // ends the operand; nothing at the line's end) and returns it.
+    char itemEnd() {
+        const char c = at();
+        if (c != '\0') ++pos;
+        if (c == ',') afterComma();
+        return c;
+    }
+    // After a list that ended at `c`: more than a line's code is out of
+    // range, anything but the operand's end a syntax error.
+    void listEnd(bool full, char c) {
+        if (full)
+            error(kErrRange);
+        else if (!endsOperand(c))
+            error(kErrSyntax);
+    }
     bool getlabel();
     bool getopc();
     template <bool kExtended> bool getlabelIn();

@@ -159,14 +159,9 @@ void Engine::quadWords() {
             full = true;
         else
             for (int shift = 24; shift >= 0; shift -= 8) append(uint8_t(v >> shift));
-        c = linebuf[pos];
-        if (c != '\0') ++pos;
-        if (c == ',') afterComma();
+        c = itemEnd();
     } while (c == ',' && !full);
-    if (full)
-        error(kErrRange);
-    else if (!endsOperand(c))
-        error(kErrSyntax);
+    listEnd(full, c);
 }
 
 // An expression evaluated to 32 bits, for LDQ's immediate and FQB: numbers

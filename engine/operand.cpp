@@ -137,9 +137,7 @@ void Engine::operand(bool hasopc, int cls) {
                 return;
             }
             postbyte |= regbit[reg];
-            c = at();
-            if (c != '\0') ++pos;
-            if (c == ',') afterComma();
+            c = itemEnd();
         } while (c == ',');
         append(postbyte);
         if (!endsOperand(c)) error(kErrSyntax);

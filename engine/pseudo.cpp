@@ -215,15 +215,10 @@ void Engine::dataItems(bool words) {
         } else {
             put(expr());
         }
-        c = linebuf[pos];
-        if (c != '\0') ++pos;
-        if (c == ',') afterComma();
+        c = itemEnd();
     } while (c == ',' && !full);
     // More than a line's 64 bytes: the first 64 are kept, as with FCC.
-    if (full)
-        error(kErrRange);
-    else if (!endsOperand(c))
-        error(kErrSyntax);
+    listEnd(full, c);
     loc = origin;
 }
 
