@@ -108,9 +108,8 @@ constexpr const char* kUsage =
 struct Options {
     std::string listing, object, errorList;
     bool noListing = false, noObject = false, quiet = false;
-    bool extended = false, precedence = false, keepZero = false, noWarnings = false;
-    bool caseSensitive = false;
-    bool cpu6309 = false;
+    bool noWarnings = false;
+    Dialect dialect;    // as the dialect switches ask for it
     bool json = false;  // --diagnostics-format=json
     std::vector<std::string> includeDirs;
     std::vector<Predefined> defines;
@@ -337,16 +336,8 @@ Options parse(int argc, char** argv) {
             opt.noObject = true;
         } else if (a == "-q") {
             opt.quiet = true;
-        } else if (a == "-x" || a == "--extended") {
-            opt.extended = true;
-        } else if (a == "--precedence") {
-            opt.extended = opt.precedence = true;
-        } else if (a == "--keep-zero-offset") {
-            opt.keepZero = true;
-        } else if (a == "--case") {
-            opt.caseSensitive = true;
-        } else if (a == "--6309") {
-            opt.cpu6309 = true;
+        } else if (const DialectSwitch* s = commandLineSwitch(a)) {
+            s->apply(opt.dialect);
         } else if (a == "--diagnostics-format" || a.rfind("--diagnostics-format=", 0) == 0) {
             if (a.size() == 20 && i + 1 >= argc)
                 usageError("--diagnostics-format needs a value (text or json)");
@@ -456,10 +447,7 @@ Outcome assembleProgram(const Options& opt, const std::vector<std::string>& srcs
     TextWriter lstfile;
     ObjectFile objfile(opt.format, opt.fill);
     Engine engine(host);
-    if (opt.extended) engine.startDialect = Dialect::extendedSyntax(opt.precedence);
-    engine.startDialect.keepZeroOffset = opt.keepZero;
-    engine.startDialect.caseSensitive = opt.caseSensitive;
-    engine.startDialect.cpu6309 = opt.cpu6309;
+    engine.startDialect = opt.dialect;
     DiskFiles files;
     files.searchDirs = opt.includeDirs;
     engine.files = &files;

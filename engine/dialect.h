@@ -6,6 +6,8 @@
 // count on strict left-to-right evaluation).
 #pragma once
 
+#include <string_view>
+
 namespace orvex {
 
 struct Dialect {
@@ -89,6 +91,41 @@ struct Dialect {
         return d;
     }
 };
+
+// The features asked for by name, in each way they can be asked for: a
+// switch of orvex-asm (and of a .orvex file) and a word after OPT.  Each
+// switches its feature on and keeps the others as they are, so that the
+// order in which they are given does not matter.
+struct DialectSwitch {
+    const char* option;       // the command-line switch
+    const char* shortOption;  // its short spelling, or nullptr
+    const char* optWord;      // after OPT, in capitals
+    void (*apply)(Dialect&);
+};
+
+// clang-format off
+inline constexpr DialectSwitch kDialectSwitches[] = {
+    {"--extended",         "-x",    "EXTENDED",   [](Dialect& d) { d = d.withExtendedSyntax(d.precedence); }},
+    {"--precedence",       nullptr, "PRECEDENCE", [](Dialect& d) { d = d.withExtendedSyntax(true); }},
+    {"--keep-zero-offset", nullptr, "KEEPZERO",   [](Dialect& d) { d.keepZeroOffset = true; }},
+    {"--case",             nullptr, "CASE",       [](Dialect& d) { d.caseSensitive = true; }},
+    {"--6309",             nullptr, "6309",       [](Dialect& d) { d.cpu6309 = true; }},
+};
+// clang-format on
+
+// The switch spelt `arg` on a command line, or nullptr.
+inline const DialectSwitch* commandLineSwitch(std::string_view arg) {
+    for (const DialectSwitch& s : kDialectSwitches)
+        if (arg == s.option || (s.shortOption && arg == s.shortOption)) return &s;
+    return nullptr;
+}
+
+// The switch of the OPT word `word` (in capitals), or nullptr.
+inline const DialectSwitch* optSwitch(std::string_view word) {
+    for (const DialectSwitch& s : kDialectSwitches)
+        if (word == s.optWord) return &s;
+    return nullptr;
+}
 
 // The longest name any dialect keeps.
 constexpr int kNameMax = 32;

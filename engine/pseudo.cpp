@@ -163,19 +163,10 @@ void Engine::option() {
     }
     word[n] = '\0';
     if (endsOperand(linebuf[pos + n]) || linebuf[pos + n] == ',') {
+        const DialectSwitch* s = optSwitch(word);
+        if (!s) return;
         Dialect d = dialect;
-        if (namecmp("EXTENDED", word))
-            d = dialect.withExtendedSyntax(dialect.precedence);
-        else if (namecmp("PRECEDENCE", word))
-            d = dialect.withExtendedSyntax(true);
-        else if (namecmp("KEEPZERO", word))
-            d.keepZeroOffset = true;
-        else if (namecmp("CASE", word))
-            d.caseSensitive = true;
-        else if (namecmp("6309", word))
-            d.cpu6309 = true;
-        else
-            return;
+        s->apply(d);
         setDialect(d);
         if (dialect.extended()) usedExtended = true;
     }

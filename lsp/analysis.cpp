@@ -69,7 +69,7 @@ std::shared_ptr<const Analysis> analyse(const std::string& root, const Project& 
                                         const Buffers& buffers) {
     auto a = std::make_shared<Analysis>();
     a->root = root;
-    a->dialect = project.dialect();
+    a->dialect = project.dialect;
 
     QuietHost host;
     Engine engine(host);

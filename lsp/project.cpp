@@ -111,16 +111,8 @@ Project parseProject(std::string_view text, const std::string& folder) {
             p.problems.push_back(option + " needs a value");
             return {};
         };
-        if (a == "-x" || a == "--extended") {
-            p.extended = true;
-        } else if (a == "--precedence") {
-            p.extended = p.precedence = true;
-        } else if (a == "--keep-zero-offset") {
-            p.keepZero = true;
-        } else if (a == "--case") {
-            p.caseSensitive = true;
-        } else if (a == "--6309") {
-            p.cpu6309 = true;
+        if (const DialectSwitch* s = commandLineSwitch(a)) {
+            s->apply(p.dialect);
         } else if (a == "--join") {
             p.join = true;
         } else if (a.rfind("-I", 0) == 0) {

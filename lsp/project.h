@@ -16,24 +16,13 @@ namespace orvex::lsp {
 
 struct Project {
     std::string file;  // the .orvex read, or empty: the default dialect and OPT lines decide
-    bool extended = false;
-    bool precedence = false;
-    bool keepZero = false;                 // --keep-zero-offset
-    bool caseSensitive = false;            // --case
-    bool cpu6309 = false;                  // --6309
+    Dialect dialect;   // as the dialect switches ask for it
     std::vector<std::string> includeDirs;  // absolute
     std::vector<Predefined> defines;
     bool join = false;
     std::vector<std::string> sources;   // absolute, in order
     std::vector<std::string> problems;  // words that could not be used, each said why
 
-    Dialect dialect() const {
-        Dialect d = extended ? Dialect::extendedSyntax(precedence) : Dialect::standard();
-        d.keepZeroOffset = keepZero;
-        d.caseSensitive = caseSensitive;
-        d.cpu6309 = cpu6309;
-        return d;
-    }
     // True when `path` is one of the sources joined into one program.
     bool joins(const std::string& path) const;
 };

@@ -392,7 +392,7 @@ void Server::answer(const Question& q) {
         }
         Dialect d =
             a ? (a->usedExtended && !a->dialect.extended() ? Dialect::extendedSyntax() : a->dialect)
-              : projectFor(path).dialect();
+              : projectFor(path).dialect;
         reply(q.id, completion(a.get(), d, upper));
         return;
     }

@@ -23,12 +23,11 @@ TEST(ProjectFile, OptionsAsOnTheCommandLine) {
         "-o rom.bin -f bin --fill=$00 -w --symbols syms.out --diagnostics-format json\n"
         "--case --6309 --keep-zero-offset\n",
         "/home/u/rom");
-    EXPECT_TRUE(p.extended);
-    EXPECT_TRUE(p.precedence);
-    EXPECT_TRUE(p.dialect().precedence);
-    EXPECT_TRUE(p.dialect().caseSensitive);
-    EXPECT_TRUE(p.dialect().cpu6309);
-    EXPECT_TRUE(p.dialect().keepZeroOffset);
+    EXPECT_TRUE(p.dialect.extended());
+    EXPECT_TRUE(p.dialect.precedence);
+    EXPECT_TRUE(p.dialect.caseSensitive);
+    EXPECT_TRUE(p.dialect.cpu6309);
+    EXPECT_TRUE(p.dialect.keepZeroOffset);
     EXPECT_EQ(p.includeDirs, (std::vector<std::string>{"/home/u/rom/inc", "/opt/6809/include"}));
     ASSERT_EQ(p.defines.size(), 4u);
     const std::pair<const char*, uint16_t> defines[] = {
@@ -64,15 +63,15 @@ TEST(ProjectFile, WhatCannotBeUsedIsSaidAndTheRestKept) {
     };
     for (const Case& c : cases) {
         Project p = parseProject(c.text, "/p");
-        EXPECT_TRUE(p.extended) << c.text;
+        EXPECT_TRUE(p.dialect.extended()) << c.text;
         EXPECT_TRUE(p.defines.empty()) << c.text;
         ASSERT_EQ(p.problems.size(), 1u) << c.text;
         EXPECT_NE(p.problems[0].find(c.problem), std::string::npos) << p.problems[0];
     }
     // Without any options: the default dialect, nothing joined.
     Project none = parseProject("", "/p");
-    EXPECT_FALSE(none.dialect().extended());
-    EXPECT_FALSE(none.dialect().caseSensitive || none.dialect().cpu6309);
+    EXPECT_FALSE(none.dialect.extended());
+    EXPECT_FALSE(none.dialect.caseSensitive || none.dialect.cpu6309);
     EXPECT_FALSE(none.joins("/p/a.asm"));
 }
 
