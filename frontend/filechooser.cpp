@@ -23,6 +23,7 @@
 #include <sys/stat.h>
 
 #include "frontend/filenames.h"
+#include "platform/samefile.h"
 
 namespace orvex::gui {
 
@@ -312,8 +313,7 @@ void FileChooser::accept() {
 }
 
 void FileChooser::finish(std::string path) {
-    if (mode_ == Mode::Save && !defaultSuffix_.isEmpty() &&
-        lastPart(path).find('.') == std::string::npos)
+    if (mode_ == Mode::Save && !defaultSuffix_.isEmpty() && !hasExt(path))
         path.append(1, '.').append(local(defaultSuffix_));
     chosen_ = std::move(path);
     QDialog::accept();

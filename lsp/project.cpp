@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "lsp/uri.h"
+#include "source/files.h"
 
 namespace orvex::lsp {
 

@@ -22,11 +22,6 @@ std::string normalPath(const std::string& path) {
     return out;
 }
 
-std::string folderOf(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 std::string uriToPath(const std::string& uri) {
     static const std::string kScheme = "file://";
     if (uri.compare(0, kScheme.size(), kScheme) != 0) return {};

@@ -12,7 +12,5 @@ std::string uriToPath(const std::string& uri);
 std::string pathToUri(const std::string& path);
 // `path` without "." and ".." parts and doubled slashes.
 std::string normalPath(const std::string& path);
-// The folder part of a path, with its slash ("" for a bare name).
-std::string folderOf(const std::string& path);
 
 }  // namespace orvex::lsp

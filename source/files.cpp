@@ -7,12 +7,12 @@
 
 namespace orvex {
 
-namespace {
-
 std::string folderOf(const std::string& path) {
     std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
+
+namespace {
 
 bool isFile(const std::string& path) {
     struct stat st;

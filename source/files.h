@@ -11,6 +11,10 @@
 
 namespace orvex {
 
+// The folder part of a path, with its slash ("" for a bare name): where a
+// file included from `path` is looked for first.
+std::string folderOf(const std::string& path);
+
 class FileSource {
   public:
     virtual ~FileSource() = default;
