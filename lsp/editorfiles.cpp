@@ -1,6 +1,5 @@
 #include "lsp/editorfiles.h"
 
-#include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -19,16 +18,9 @@ bool EditorFiles::exists(const std::string& path) const {
 
 std::string EditorFiles::find(const std::string& name, const std::string& from) {
     if (name.empty()) return {};
-    if (name[0] == '/') {
-        std::string path = normalPath(name);
-        return exists(path) ? path : std::string();
-    }
-    std::string beside = normalPath(folderOf(from) + name);
-    if (exists(beside)) return beside;
-    for (const std::string& dir : searchDirs_) {
-        std::string path = normalPath(dir + "/" + name);
-        if (exists(path)) return path;
-    }
+    // Normal names, as the editor's buffers are kept under.
+    for (const std::string& place : includePlaces(name, from, searchDirs_))
+        if (std::string path = normalPath(place); exists(path)) return path;
     return {};
 }
 
@@ -40,11 +32,7 @@ void EditorFiles::open(const std::string& path, TextReader& reader) {
         reader.open(path);
 }
 
-std::string EditorFiles::identity(const std::string& path) {
-    char resolved[PATH_MAX];
-    if (::realpath(path.c_str(), resolved)) return resolved;
-    return path;
-}
+std::string EditorFiles::identity(const std::string& path) { return canonicalName(path); }
 
 bool EditorFiles::text(const std::string& path, std::string& out) const {
     auto it = buffers_.find(path);

@@ -32,14 +32,7 @@ bool exists(const std::string& path) {
 // is rather than "no such file".
 std::string DiskFiles::find(const std::string& name, const std::string& from) {
     if (name.empty()) return {};
-    std::vector<std::string> places;
-    if (name[0] == '/') {
-        places.push_back(name);
-    } else {
-        places.push_back(folderOf(from) + name);
-        for (const std::string& dir : searchDirs)
-            places.push_back(dir.empty() || dir.back() == '/' ? dir + name : dir + "/" + name);
-    }
+    const std::vector<std::string> places = includePlaces(name, from, searchDirs);
     for (const std::string& path : places)
         if (isFile(path)) return path;
     for (const std::string& path : places)
@@ -49,7 +42,18 @@ std::string DiskFiles::find(const std::string& name, const std::string& from) {
 
 void DiskFiles::open(const std::string& path, TextReader& reader) { reader.open(path); }
 
-std::string DiskFiles::identity(const std::string& path) {
+std::string DiskFiles::identity(const std::string& path) { return canonicalName(path); }
+
+std::vector<std::string> includePlaces(const std::string& name, const std::string& from,
+                                       const std::vector<std::string>& searchDirs) {
+    if (!name.empty() && name[0] == '/') return {name};
+    std::vector<std::string> places{folderOf(from) + name};
+    for (const std::string& dir : searchDirs)
+        places.push_back(dir.empty() || dir.back() == '/' ? dir + name : dir + "/" + name);
+    return places;
+}
+
+std::string canonicalName(const std::string& path) {
     char resolved[PATH_MAX];
     if (::realpath(path.c_str(), resolved)) return resolved;
     return path;

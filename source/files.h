@@ -15,6 +15,16 @@ namespace orvex {
 // file included from `path` is looked for first.
 std::string folderOf(const std::string& path);
 
+// Where `name`, included from the file `from`, is looked for, in order: as
+// it stands when it starts with "/", else beside `from` and then in each
+// search folder.
+std::vector<std::string> includePlaces(const std::string& name, const std::string& from,
+                                       const std::vector<std::string>& searchDirs);
+
+// The name of `path` with links and "." and ".." resolved, the same however
+// the file was reached; `path` itself when that cannot be told.
+std::string canonicalName(const std::string& path);
+
 class FileSource {
   public:
     virtual ~FileSource() = default;
