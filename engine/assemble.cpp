@@ -71,6 +71,9 @@ void Engine::runPass() {
     setDialect(startDialect);
     scope_ = 0;
     anonSeen_ = 0;
+    block_ = blocks_ = 0;
+    outerBlocks_.clear();
+    module_ = Module{};
     defining_ = false;
     source.start(srcfile, srcname, files, joined);
     for (;;) {
@@ -80,6 +83,7 @@ void Engine::runPass() {
             processLine();
         } else if (next == Source::kEnded) {
             frameEnded(source.endedConditionDepth(), source.endedFile() >= 0);
+            leaveBlockFrame();
         } else {
             frameEnded(0, false);
             return;
@@ -100,13 +104,22 @@ void Engine::processLine() {
     if (ext_) {
         if (defining_) return collectMacroLine();
         if (!source.conditions.active()) return skippedLine();
+        if (dialect.atLocals && blankLine())
+            newBlock();  // a blank line ends a block of local names
     }
 
     if (isCommentLine()) return listPlain(' ');
 
     haslabel = getlabel();
     skipspc();
-    bool hasopc = getopc();
+    bool hasopc;
+    if (ext_ && dialect.starComments && starField()) {
+        codelen = 0;  // the rest of the line is comment: no mnemonic
+        opcbuf[0] = '\0';
+        hasopc = false;
+    } else {
+        hasopc = getopc();
+    }
     int cls = srchopc();
     if (ext_) cls = extendedFields(hasopc, cls);
 
@@ -213,6 +226,7 @@ int Engine::extendedFields(bool hasopc, int cls) {
         else if (pstype != kEqu && pstype != kSet && at_.macro < 0)
             ++scope_;  // an ordinary label starts a new scope for local labels
     }
+    if (dialect.atLocals && std::strpbrk(lblbuf, "@?")) blockName(int(std::strlen(lblbuf)));
     if (pass == 2 && dialect.macros && !source.macros.empty() && source.macros.find(lblbuf) >= 0)
         error(kErrMacroLabel);
     return cls;

@@ -38,6 +38,26 @@ struct Dialect {
     bool statementStar = false;      // "*" in every item of a data list is the statement's address
     bool forwardChains = false;      // a value defined through forward references is settled
     bool anonymousLabels = false;    // "!" as a label; > < >> << the next or previous ones
+    bool hashComments = false;       // a line that begins with "#" is a comment
+    // The rules of OS-9 sources (the preset osNine), each its own switch.
+    bool condUndefinedZero = false;  // a name not defined above counts as 0 in a condition
+    bool ifp1 = false;               // IFP1 ... ENDC: a block assembled in every pass
+    bool equalsEqu = false;          // NAME = 5 as NAME EQU 5
+    bool starComments = false;       // "*" or ";" where a field may begin starts a comment
+    bool pragmas = false;            // PRAGMA switches named rules on; *PRAGMA ignores unknown names
+    bool caretComplement = false;    // unary ^ as ~ (binary ^ stays exclusive or)
+    bool bangOr = false;             // binary ! as |
+    bool complementByte = false;     // ANDA #~$80: an 8-bit immediate of a complement, its low byte
+    bool twoCharConstants = false;   // "xy is x*256+y, the closing " optional
+    bool os9Calls = false;           // OS9 F$Exit: 10 3F 06
+    bool modules = false;            // MOD ... EMOD; RMB and ORG in a module move the data address
+    bool dataDot = false;            // "." the data address in a module (else the location counter)
+    bool atLocals = false;           // names with @ or ? are local to their block
+    bool pcAsPcr = false;            // n,PC as n,PCR: the offset to the address n
+    bool longStrings = false;        // FCC, FCN and FCS of any length
+    bool structs = false;            // STRUCT ... ENDSTRUCT, sizeof{T}, T.f
+    bool shortestForward = false;    // forward references take the shortest form, over passes
+    bool zeroDigitOffset = false;    // 0,X keeps the 5-bit form, $0,X and Z,X give ,X
     // Not a feature of the syntax but of the processor: the Hitachi 6309's
     // registers E F W V, its instructions and indexed modes, and FQB.  It
     // combines with either syntax and is no part of the extended preset.
@@ -59,7 +79,14 @@ struct Dialect {
                indexedForms || blankAfterHash || moreDirectives || endAddress || oneSyntaxReport ||
                includes || conditionals || macros || localLabels || blankAfterComma || moreData ||
                emptyRegisterList || mixedRegisters || macroQuotes || statementStar ||
-               namesAndValues();
+               hashComments || namesAndValues() || os9Rules();
+    }
+    // Any rule of OS-9 sources.
+    bool os9Rules() const {
+        return condUndefinedZero || ifp1 || equalsEqu || starComments || pragmas ||
+               caretComplement || bangOr || complementByte || twoCharConstants || os9Calls ||
+               modules || dataDot || atLocals || pcAsPcr || longStrings || structs ||
+               shortestForward || zeroDigitOffset;
     }
     // The features of names and of values that are defined late.
     bool namesAndValues() const { return forwardChains || caseSensitive || anonymousLabels; }
@@ -75,7 +102,18 @@ struct Dialect {
         d.keepZeroOffset = keepZeroOffset;
         d.caseSensitive = caseSensitive;
         d.cpu6309 = cpu6309;
+        d.takeOs9Rules(*this);
         return d;
+    }
+    // The rules of OS-9 sources as `o` has them.
+    void takeOs9Rules(const Dialect& o) {
+        condUndefinedZero = o.condUndefinedZero, ifp1 = o.ifp1, equalsEqu = o.equalsEqu;
+        starComments = o.starComments, pragmas = o.pragmas, caretComplement = o.caretComplement;
+        bangOr = o.bangOr, complementByte = o.complementByte;
+        twoCharConstants = o.twoCharConstants, os9Calls = o.os9Calls, modules = o.modules;
+        dataDot = o.dataDot, atLocals = o.atLocals, pcAsPcr = o.pcAsPcr;
+        longStrings = o.longStrings, structs = o.structs, shortestForward = o.shortestForward;
+        zeroDigitOffset = o.zeroDigitOffset;
     }
     static Dialect extendedSyntax(bool withPrecedence = false) {
         Dialect d;
@@ -86,8 +124,19 @@ struct Dialect {
         d.includes = d.conditionals = d.macros = d.localLabels = true;
         d.blankAfterComma = d.moreData = d.emptyRegisterList = d.mixedRegisters = true;
         d.macroQuotes = d.statementStar = true;
-        d.forwardChains = d.anonymousLabels = true;
+        d.forwardChains = d.anonymousLabels = d.hashComments = true;
         d.precedence = withPrecedence;
+        return d;
+    }
+    // The preset of OS-9 sources: the extended syntax with precedence and
+    // every rule of OS-9 sources; the features outside the extended preset
+    // stay as they are.
+    Dialect withOs9Rules() const {
+        Dialect d = withExtendedSyntax(true);
+        d.condUndefinedZero = d.ifp1 = d.equalsEqu = d.starComments = d.pragmas = true;
+        d.caretComplement = d.bangOr = d.complementByte = d.twoCharConstants = true;
+        d.os9Calls = d.modules = d.dataDot = d.atLocals = d.pcAsPcr = true;
+        d.longStrings = d.structs = d.shortestForward = d.zeroDigitOffset = true;
         return d;
     }
 };
@@ -110,6 +159,26 @@ inline constexpr DialectSwitch kDialectSwitches[] = {
     {"--keep-zero-offset", nullptr, "KEEPZERO",   [](Dialect& d) { d.keepZeroOffset = true; }},
     {"--case",             nullptr, "CASE",       [](Dialect& d) { d.caseSensitive = true; }},
     {"--6309",             nullptr, "6309",       [](Dialect& d) { d.cpu6309 = true; }},
+    {"--os9",              nullptr, "OS9",        [](Dialect& d) { d = d.withOs9Rules(); }},
+    {"--hash-comments",       nullptr, "HASHCOMMENTS",   [](Dialect& d) { d.hashComments = true; }},
+    {"--cond-undefined-zero", nullptr, "CONDUNDEFZERO",  [](Dialect& d) { d.condUndefinedZero = true; }},
+    {"--ifp1",                nullptr, "IFP1",           [](Dialect& d) { d.ifp1 = true; }},
+    {"--equals-equ",          nullptr, "EQUALSEQU",      [](Dialect& d) { d.equalsEqu = true; }},
+    {"--star-comments",       nullptr, "STARCOMMENTS",   [](Dialect& d) { d.starComments = true; }},
+    {"--pragma",              nullptr, "PRAGMA",         [](Dialect& d) { d.pragmas = true; }},
+    {"--caret-complement",    nullptr, "CARETCOMPLEMENT",[](Dialect& d) { d.caretComplement = true; }},
+    {"--bang-or",             nullptr, "BANGOR",         [](Dialect& d) { d.bangOr = true; }},
+    {"--complement-byte",     nullptr, "COMPLEMENTBYTE", [](Dialect& d) { d.complementByte = true; }},
+    {"--two-char-constants",  nullptr, "TWOCHAR",        [](Dialect& d) { d.twoCharConstants = true; }},
+    {"--os9-calls",           nullptr, "OS9CALLS",       [](Dialect& d) { d.os9Calls = true; }},
+    {"--modules",             nullptr, "MODULES",        [](Dialect& d) { d.modules = true; }},
+    {"--data-dot",            nullptr, "DATADOT",        [](Dialect& d) { d.dataDot = true; }},
+    {"--at-locals",           nullptr, "ATLOCALS",       [](Dialect& d) { d.atLocals = true; }},
+    {"--pc-as-pcr",           nullptr, "PCASPCR",        [](Dialect& d) { d.pcAsPcr = true; }},
+    {"--long-strings",        nullptr, "LONGSTRINGS",    [](Dialect& d) { d.longStrings = true; }},
+    {"--structs",             nullptr, "STRUCTS",        [](Dialect& d) { d.structs = true; }},
+    {"--shortest-forward",    nullptr, "SHORTEST",       [](Dialect& d) { d.shortestForward = true; }},
+    {"--zero-digit-offset",   nullptr, "ZERODIGIT",      [](Dialect& d) { d.zeroDigitOffset = true; }},
 };
 // clang-format on
 

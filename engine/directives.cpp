@@ -92,7 +92,7 @@ int Engine::directiveOf() {
 // A line of a false block: only the nesting of the blocks is followed.
 void Engine::skippedLine() {
     int type = directiveOf();
-    if (type >= kIf && type <= kIfndef)
+    if (type >= kIf && type <= kIfp1)
         source.conditions.open(false, at_);
     else if (type == kElse && !source.conditions.flip())
         error(kErrElse);  // a second ELSE
@@ -137,7 +137,7 @@ void Engine::includeFile() {
     if (!endOfOperand()) return;
     std::string detail;
     switch (source.include(name, detail)) {
-    case Source::kIncluded: break;
+    case Source::kIncluded: enterBlockFrame(); break;
     case Source::kNotFound: error(kErrInclude, name + ": no such file"); break;
     case Source::kUnreadable: error(kErrInclude, name + ": " + detail); break;
     case Source::kCycle: error(kErrIncludeCycle, name); break;
@@ -164,10 +164,15 @@ void Engine::conditional() {
         source.conditions.open(pstype == kIfdef ? defined : !defined, at_);
         return;
     }
+    case kIfp1:  // assembled in every pass, not only the first
+        source.conditions.open(true, at_);
+        return;
     default: break;
     }
     int before = errcnt;
+    condZero_ = dialect.condUndefinedZero;
     uint16_t v = condition();
+    condZero_ = false;
     bool known = !forward();
     if (!known && errcnt == before) error(kErrConditionForward);
     endOfOperand();
@@ -284,7 +289,7 @@ void Engine::macroCall() {
     ArgumentSyntax syntax{dialect.macroQuotes, dialect.macroQuotes, dialect.blankAfterComma};
     std::vector<std::string> args = splitArguments(linebuf + pos, syntax);
     switch (source.expand(index, std::move(args))) {
-    case Source::kExpanded: break;
+    case Source::kExpanded: enterBlockFrame(); break;
     case Source::kNestedTooDeep: error(kErrMacroDepth); break;
     case Source::kTooManyLines: error(kErrMacroLines); break;
     }

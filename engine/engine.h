@@ -316,9 +316,12 @@ class Engine {
     HintKind hintFor(std::string& detail) const;
     // A "*" in the first column begins a comment line.
     bool isCommentLine() const {
-        return linebuf[0] == '*' || (ext_ && dialect.semicolonComments && semicolonCommentLine());
+        return linebuf[0] == '*' ||
+               (ext_ && ((dialect.semicolonComments && semicolonCommentLine()) ||
+                         (linebuf[0] == '#' && dialect.hashComments)));
     }
     bool semicolonCommentLine() const;
+    bool blankLine() const;
     // the source layer's directives
     void predefine();
     [[gnu::noinline]] int extendedFields(bool hasopc, int cls);
@@ -340,6 +343,18 @@ class Engine {
     bool localName(const char* p, int& length);
     void scopeName(int n);
     void option();
+    // ---- the rules of OS-9 sources (os9.cpp)
+    bool starField() const;
+    bool atLocalStart(char c) const;
+    void blockName(int length);
+    void newBlock();
+    void enterBlockFrame();
+    void leaveBlockFrame();
+    uint16_t twoCharacters();
+    uint16_t dataAddress() const { return module_.open ? module_.data : loc; }
+    void os9Call();
+    void pragma(bool lenient);
+    bool complementFirst(int start) const;
     void setDialect(const Dialect& d) {
         dialect = d;
         ext_ = d.anyFeature();
@@ -452,6 +467,24 @@ class Engine {
     };
     std::vector<Anonymous> anonymous_;
     std::size_t anonSeen_ = 0;  // "!" lines met so far in this pass
+
+    // ---- OS-9 sources
+    bool condZero_ = false;  // reading a condition where a name not yet defined counts as 0
+    // Local names with "@" or "?": the block they belong to, the count of
+    // blocks so far in this pass, and the blocks of the files and
+    // expansions that the current one interrupted.
+    uint32_t block_ = 0;
+    uint32_t blocks_ = 0;
+    std::vector<uint32_t> outerBlocks_;
+    // The module being written: open from MOD to EMOD, its CRC so far, the
+    // data address, and where MOD stood.
+    struct Module {
+        bool open = false;
+        uint32_t crc = 0xFFFFFF;
+        uint16_t data = 0;
+        Origin at;
+    };
+    Module module_;
 };
 
 }  // namespace orvex

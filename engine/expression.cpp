@@ -21,11 +21,18 @@ bool isOperator(char c) {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// A character that goes on with a name: "." followed by one is a name, not the data address.
+bool continuesTerm(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || isDigit(c) || c == '_' || c == '.' ||
+           c == '$' || c == '@' || c == '?';
+}
+
 }  // namespace
 
 uint16_t Engine::expr() {
     if (!ext_) return leftToRight<false>();
-    if (dialect.operators || dialect.precedence) return exprExtended();
+    if (dialect.operators || dialect.precedence || dialect.bangOr || dialect.caretComplement)
+        return exprExtended();
     return leftToRight<true>();
 }
 
@@ -79,7 +86,8 @@ uint16_t Engine::apply(char op, uint16_t a, uint16_t b) {
     case '-': return uint16_t(a - b);
     case '*': return uint16_t(uint32_t(a) * b);
     case '&': return a & b;
-    case '|': return a | b;
+    case '|':
+    case '!': return a | b;
     case '^': return a ^ b;
     case '<': return b > 15 ? 0 : uint16_t(a << b);
     case '>': return b > 15 ? 0 : uint16_t(a >> b);
@@ -99,7 +107,7 @@ uint16_t Engine::binary(int minLevel, bool ordered) {
     uint16_t acc = unary();
     for (;;) {
         int width;
-        Level level = levelAt(linebuf + pos, dialect.operators, width);
+        Level level = levelAt(linebuf + pos, dialect.operators, dialect.bangOr, width);
         if (level == kNone || (ordered && level < minLevel)) return acc;
         exprLevels_ |= 1u << level;
         char op = linebuf[pos];
@@ -113,9 +121,10 @@ uint16_t Engine::binary(int minLevel, bool ordered) {
 // default dialect has only a sign at the start of the whole expression.
 uint16_t Engine::unary() {
     char c = at();
-    if (c == '+' || c == '-' || ((c == '~' || c == '(') && dialect.operators)) {
+    if (c == '+' || c == '-' || ((c == '~' || c == '(') && dialect.operators) ||
+        (c == '^' && dialect.caretComplement)) {
         bool atStart = exprStart_ == pos;
-        if (!dialect.operators && !atStart) return term();
+        if (!dialect.operators && !atStart && c != '^') return term();
         ++pos;
         if (c == '(') {
             uint16_t v = binary(kOr, dialect.precedence);
@@ -127,7 +136,7 @@ uint16_t Engine::unary() {
         }
         uint16_t v = unary();
         if (c == '-') return uint16_t(-v);
-        if (c == '~') return uint16_t(~v);
+        if (c == '~' || c == '^') return uint16_t(~v);
         return v;
     }
     return term();
@@ -165,12 +174,18 @@ void Engine::checkOrder(int start, uint16_t value, bool ordered) {
 // marks the expression as forward.
 inline uint16_t Engine::symbolValue(const char* spelled, int length) {
     if (!srchlabel()) {
+        if (condZero_) [[unlikely]]
+            return 0;
         error(kErrUndefined);
         maxref = kForwardMark;
         if (pass == 1) noteMissing();
         return 0;
     }
     const Symbol& s = symbols[symidx];
+    // In a condition of OS-9 sources a name first defined further down is
+    // not yet defined: 0 in every pass, so that both passes take one branch.
+    if (condZero_ && s.created > lineno) [[unlikely]]
+        return 0;
     if (s.line > maxref) maxref = s.line;
     if (s.line == kForwardMark && tracking_) [[unlikely]]
         noteEarlyRead();
@@ -223,19 +238,26 @@ template <bool kExtended> uint16_t Engine::termIn() {
         while (isDigit(at())) v = uint16_t(v * 10 + (linebuf[pos++] - '0'));
         return v;
     }
-    if ((c >= 'A' && c <= 'Z') || c == '.' || c == '_') {
+    if ((c >= 'A' && c <= 'Z') || c == '.' || c == '_' ||
+        (kExtended && (c == '@' || c == '?') && atLocalStart(c))) {
         const char* p = linebuf + pos;
         const char* const spelled = p - 1;
+        if (kExtended && c == '.' && dialect.dataDot && !continuesTerm(*p)) return dataAddress();
         const int keep = kExtended ? dialect.nameLength() : 8;
         const bool exact = kExtended && dialect.caseSensitive;
+        bool local = kExtended && (c == '@' || c == '?');
         int n = 0;
         lblbuf[n++] = exact ? *spelled : c;
         for (;; ++p) {
             char d = upch(*p);
-            if (!((d >= 'A' && d <= 'Z') || isDigit(d) || d == '_' || d == '.' || d == '$')) break;
+            if (!((d >= 'A' && d <= 'Z') || isDigit(d) || d == '_' || d == '.' || d == '$')) {
+                if (!(kExtended && (d == '@' || d == '?') && dialect.atLocals)) break;
+                local = true;
+            }
             if (n < keep) lblbuf[n++] = exact ? *p : d;
         }
         lblbuf[n] = '\0';
+        if (kExtended && local) blockName(n);
         int length = int(p - spelled);
         if (length > keep && pass == 2) checkFold(spelled, length);
         pos = int(p - linebuf);
@@ -271,6 +293,9 @@ template <bool kExtended> uint16_t Engine::termIn() {
             while (at() >= '0' && at() <= '7') v = uint16_t(v * 8 + (linebuf[pos++] - '0'));
             return v;
         }
+    case '"':
+        if (!kExtended || !dialect.twoCharConstants) break;
+        return twoCharacters();
     case '\'': {
         char d = at();
         if (d == '\0') return 0x20;

@@ -182,7 +182,7 @@ uint32_t Engine::binary32(int minLevel, bool ordered) {
     uint32_t acc = unary32();
     for (;;) {
         int width;
-        Level level = levelAt(linebuf + pos, dialect.operators, width);
+        Level level = levelAt(linebuf + pos, dialect.operators, dialect.bangOr, width);
         if (level == kNone || (ordered && level < minLevel)) return acc;
         char op = linebuf[pos];
         pos += width;
@@ -193,8 +193,9 @@ uint32_t Engine::binary32(int minLevel, bool ordered) {
 
 uint32_t Engine::unary32() {
     char c = at();
-    if (c == '+' || c == '-' || ((c == '~' || c == '(') && dialect.operators)) {
-        if (!dialect.operators && exprStart_ != pos) return term32();
+    if (c == '+' || c == '-' || ((c == '~' || c == '(') && dialect.operators) ||
+        (c == '^' && dialect.caretComplement)) {
+        if (!dialect.operators && exprStart_ != pos && c != '^') return term32();
         ++pos;
         if (c == '(') {
             uint32_t v = binary32(kOr, dialect.precedence);
@@ -206,7 +207,7 @@ uint32_t Engine::unary32() {
         }
         uint32_t v = unary32();
         if (c == '-') return 0u - v;
-        if (c == '~') return ~v;
+        if (c == '~' || c == '^') return ~v;
         return v;
     }
     return term32();
@@ -218,7 +219,8 @@ uint32_t Engine::apply32(char op, uint32_t a, uint32_t b) {
     case '-': return a - b;
     case '*': return a * b;
     case '&': return a & b;
-    case '|': return a | b;
+    case '|':
+    case '!': return a | b;
     case '^': return a ^ b;
     case '<': return b > 31 ? 0 : a << b;
     case '>': return b > 31 ? 0 : a >> b;

@@ -74,7 +74,7 @@ void Engine::operand(bool hasopc, int cls) {
         break;
 
     case kData8:
-    case kData16:
+    case kData16: {
         indirect = 0;
         if (at() != '#') {
             memop(adjdata, false);
@@ -82,15 +82,18 @@ void Engine::operand(bool hasopc, int cls) {
         }
         ++pos;
         if (dialect.blankAfterHash) skipspc();
+        const int start = pos;
         val = expr();
         if (cls == kData8) {
-            if (!fitsByte(val)) error(kErrRange);
+            if (!fitsByte(val) && !(dialect.complementByte && complementFirst(start)))
+                error(kErrRange);
         } else {
             append(uint8_t(val >> 8));
         }
         append(uint8_t(val));
         endOfOperand();
         break;
+    }
 
     case kModify:
         indirect = 0;
@@ -183,8 +186,9 @@ void Engine::operand(bool hasopc, int cls) {
             return;
         }
         if (dialect.blankAfterHash) skipspc();
+        const int start = pos;
         val = expr();
-        if (!fitsByte(val)) error(kErrRange);
+        if (!fitsByte(val) && !(dialect.complementByte && complementFirst(start))) error(kErrRange);
         append(uint8_t(val));
         endOfOperand();
         break;

@@ -9,11 +9,13 @@ namespace orvex {
 enum Level : int { kNone = 0, kOr, kXor, kAnd, kShift, kSum, kProduct };
 
 // The level of the operator at `p` (and its length in `width`), or kNone.
-// `operators` is the extended syntax's ^, << and >>.
-inline Level levelAt(const char* p, bool operators, int& width) {
+// `operators` is the extended syntax's ^, << and >>; `bangOr` the "!" of
+// OS-9 sources as "|" (but not the "!=" of a condition).
+inline Level levelAt(const char* p, bool operators, bool bangOr, int& width) {
     width = 1;
     switch (p[0]) {
     case '|': return kOr;
+    case '!': return bangOr && p[1] != '=' ? kOr : kNone;
     case '&': return kAnd;
     case '+':
     case '-': return kSum;

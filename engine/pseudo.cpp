@@ -133,6 +133,7 @@ void Engine::pseudo() {
     case kIfle:
     case kIfdef:
     case kIfndef:
+    case kIfp1:
     case kElse:
     case kEndif: conditional(); break;
     case kMacro: macroDefinition(); break;
@@ -140,6 +141,10 @@ void Engine::pseudo() {
 
     case kFcs: fcs(); break;
     case kFqb: quadWords(); break;
+
+    case kOs9: os9Call(); break;
+    case kPragma: pragma(false); break;
+    case kStarPragma: pragma(true); break;
     case kFill: fill(false); break;
     case kZmb: fill(true); break;
 
@@ -154,9 +159,9 @@ void Engine::pseudo() {
 // switch does, keeping the others as they are); any other option is
 // accepted and ignored.
 void Engine::option() {
-    char word[12];
+    char word[20];
     int n = 0;
-    for (int p = pos; n < 11; ++p) {
+    for (int p = pos; n < 19; ++p) {
         char c = upch(linebuf[p]);
         if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) break;
         word[n++] = c;

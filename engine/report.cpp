@@ -30,6 +30,14 @@ constexpr std::string_view kErrorNames[kErrorCodes] = {
     "macro-label",
     "macro-name",
     "macro-too-long",
+    "mod-operands",
+    "emod-without-mod",
+    "mod-without-emod",
+    "outside-module",
+    "unknown-pragma",
+    "struct-without-endstruct",
+    "endstruct-without-struct",
+    "unsettled-size",
 };
 
 // One name per WarningKind, in its order.

@@ -56,6 +56,14 @@ const char* const errmsg[kErrorCodes] = {
     "Name is both a macro and a label",
     "Bad macro name",
     "Macro expansions too long",
+    "MOD needs six operands",
+    "EMOD without MOD",
+    "MOD without EMOD",
+    "Code outside a module",
+    "Unknown pragma",
+    "STRUCT without ENDSTRUCT",
+    "ENDSTRUCT without STRUCT",
+    "Size does not settle",
 };
 // clang-format on
 

@@ -38,10 +38,12 @@ enum PseudoType : uint8_t {
     kOrg = 1, kFcc, kFdb, kFcb, kEqu, kRmb, kSet, kSetdp, kPag, kEnd, kTtl, kNam, kSpc, kOpt,
     // the extended syntax's
     kFcs, kFill, kZmb, kIgnored,
-    kInclude, kIf, kIfeq, kIfgt, kIfge, kIflt, kIfle, kIfdef, kIfndef, kElse, kEndif, kMacro, kEndm,
+    kInclude, kIf, kIfeq, kIfgt, kIfge, kIflt, kIfle, kIfdef, kIfndef, kIfp1, kElse, kEndif, kMacro, kEndm,
     kFcn,
     // the 6309's
     kFqb,
+    // OS-9 sources'
+    kMod, kEmod, kOs9, kPragma, kStarPragma, kStruct, kEndstruct,
 };
 // clang-format on
 
@@ -227,7 +229,7 @@ struct ExtendedOpcode {
     bool Dialect::*feature;
 };
 
-constexpr int kExtendedRows = 55;
+constexpr int kExtendedRows = 64;
 
 // clang-format off
 inline constexpr ExtendedOpcode extopctable[kExtendedRows] = {
@@ -244,6 +246,8 @@ inline constexpr ExtendedOpcode extopctable[kExtendedRows] = {
     {{"direct",  1, kSetdp,   0x00, kPseudo   }, &Dialect::moreDirectives  },
     {{"page",    1, kIgnored, 0x00, kPseudo   }, &Dialect::moreDirectives  },
     {{"subttl",  1, kIgnored, 0x00, kPseudo   }, &Dialect::moreDirectives  },
+    {{"pragma",  1, kPragma,  0x00, kPseudo   }, &Dialect::pragmas         },  // before the ignored one
+    {{"*pragma", 1, kStarPragma, 0x00, kPseudo}, &Dialect::pragmas         },
     {{"pragma",  1, kIgnored, 0x00, kPseudo   }, &Dialect::moreDirectives  },
     {{"name",    1, kIgnored, 0x00, kPseudo   }, &Dialect::moreDirectives  },
     {{"llen",    1, kIgnored, 0x00, kPseudo   }, &Dialect::moreDirectives  },
@@ -260,9 +264,16 @@ inline constexpr ExtendedOpcode extopctable[kExtendedRows] = {
     {{"ifd",     1, kIfdef,   0x00, kPseudo   }, &Dialect::conditionals    },
     {{"ifndef",  1, kIfndef,  0x00, kPseudo   }, &Dialect::conditionals    },
     {{"ifnd",    1, kIfndef,  0x00, kPseudo   }, &Dialect::conditionals    },
+    {{"ifp1",    1, kIfp1,    0x00, kPseudo   }, &Dialect::ifp1            },
     {{"else",    1, kElse,    0x00, kPseudo   }, &Dialect::conditionals    },
     {{"endif",   1, kEndif,   0x00, kPseudo   }, &Dialect::conditionals    },
     {{"endc",    1, kEndif,   0x00, kPseudo   }, &Dialect::conditionals    },
+    {{"=",       1, kEqu,     0x00, kPseudo   }, &Dialect::equalsEqu       },
+    {{"os9",     1, kOs9,     0x00, kPseudo   }, &Dialect::os9Calls        },
+    {{"mod",     1, kMod,     0x00, kPseudo   }, &Dialect::modules         },
+    {{"emod",    1, kEmod,    0x00, kPseudo   }, &Dialect::modules         },
+    {{"struct",  1, kStruct,  0x00, kPseudo   }, &Dialect::structs         },
+    {{"endstruct", 1, kEndstruct, 0x00, kPseudo}, &Dialect::structs        },
     {{"macro",   1, kMacro,   0x00, kPseudo   }, &Dialect::macros          },
     {{"endm",    1, kEndm,    0x00, kPseudo   }, &Dialect::macros          },
     {{"cpx",     1, 0x8C,     0x00, kData16   }, &Dialect::mnemonics6800   },  // CMPX
@@ -449,8 +460,17 @@ enum ErrorCode : unsigned {
     kErrMacroLabel = 18,
     kErrMacroName = 19,
     kErrMacroLines = 20,
+    // OS-9 sources'
+    kErrModOperands = 21,
+    kErrEmod = 22,
+    kErrModOpen = 23,
+    kErrOutsideModule = 24,
+    kErrPragma = 25,
+    kErrStructOpen = 26,
+    kErrEndstruct = 27,
+    kErrUnsettled = 28,
 };
-constexpr unsigned kErrorCodes = 21;
+constexpr unsigned kErrorCodes = 29;
 extern const char* const errmsg[kErrorCodes];
 
 }  // namespace orvex

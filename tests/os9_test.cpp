@@ -1,0 +1,228 @@
+// The rules of OS-9 sources, one at a time: each example in the extended
+// syntax with precedence as it reads today (the rule off), with only its
+// rule added, and in the --os9 preset.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "asm_fixture.h"
+#include "harness.h"
+
+namespace orvex::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+struct Outcome {
+    const char* bytes;  // all S1 data bytes of the run
+    Lines errors;
+};
+
+struct RuleCase {
+    bool Dialect::*rule;
+    const char* source;
+    Outcome off;     // --precedence
+    Outcome on;      // --precedence and the rule
+    Outcome preset;  // --os9
+};
+
+const Lines kNone;
+const Lines kSyntax{"Line 1:error Syntax"};
+const Lines kRange{"Line 1:error Value out of range"};
+const Lines kUnknown{"Line 1:error Unknown opcode"};
+
+// The extended syntax with precedence as it reads without the rule.
+Dialect withoutRule(bool Dialect::*rule) {
+    Dialect d = Dialect::extendedSyntax(true);
+    d.*rule = false;
+    return d;
+}
+
+Dialect withRule(bool Dialect::*rule) {
+    Dialect d = Dialect::extendedSyntax(true);
+    d.*rule = true;
+    return d;
+}
+
+Dialect os9() { return Dialect{}.withOs9Rules(); }
+
+void expectOutcome(const Result& r, const Outcome& o, const char* dialect) {
+    SCOPED_TRACE(dialect);
+    EXPECT_EQ(hexBytes(objectBytes(r)), o.bytes);
+    EXPECT_EQ(r.errors(), o.errors);
+    EXPECT_EQ(r.errcnt, int(o.errors.size()));
+}
+
+// clang-format off
+const RuleCase kRules[] = {
+    // a name not defined above counts as 0 in a condition: the guard of a defs file
+    {&Dialect::condUndefinedZero, " IFNE DEFS.D-1\nDEFS.D SET 1\n FCB 7\n ENDC",
+        {"", {"Line 1:error Undefined label"}}, {"07", kNone}, {"07", kNone}},
+    // read a second time (a second USE of the file), the guard is false
+    {&Dialect::condUndefinedZero, " IFNE G-1\nG SET 1\n FCB 7\n ENDC\n IFNE G-1\n FCB 8\n ENDC",
+        {"", {"Line 1:error Undefined label", "Line 5:error Undefined label"}}, {"07", kNone},
+        {"07", kNone}},
+    // a name defined further down is 0 in both passes, not a forward reference
+    {&Dialect::condUndefinedZero, " IFEQ LATER\n FCB 1\n ENDC\nLATER EQU 5",
+        {"", {"Line 1:error Condition uses a forward reference"}}, {"01", kNone}, {"01", kNone}},
+    // outside a condition an undefined name stays an error
+    {&Dialect::condUndefinedZero, " FCB NONE",
+        {"00", {"Line 1:error Undefined label"}}, {"00", {"Line 1:error Undefined label"}},
+        {"00", {"Line 1:error Undefined label"}}},
+
+    // IFP1 ... ENDC: assembled in every pass
+    {&Dialect::ifp1, " IFP1\nV EQU 3\n ENDC\n FCB V",
+        {"03", {"Line 1:error Unknown opcode", "Line 3:error ENDIF without IF"}},
+        {"03", kNone}, {"03", kNone}},
+    // nested in a false block it stays false; ELSE flips it
+    {&Dialect::ifp1, " IF 0\n IFP1\n FCB 1\n ENDC\n ENDC\n IFP1\n FCB 2\n ELSE\n FCB 3\n ENDC",
+        {"02 03", {"Line 5:error ENDIF without IF", "Line 6:error Unknown opcode",
+                   "Line 8:error ELSE without IF", "Line 10:error ENDIF without IF"}},
+        {"02", kNone}, {"02", kNone}},
+
+    // = for EQU
+    {&Dialect::equalsEqu, "DEBUG = 7\n FCB DEBUG",
+        {"00", kUnknown}, {"07", kNone}, {"07", kNone}},
+    {&Dialect::equalsEqu, " = 7", {"", kUnknown}, {"", {"Line 1:error No label for EQU or SET"}},
+        {"", {"Line 1:error No label for EQU or SET"}}},
+
+    // "*" where a field may begin, after blanks, begins a comment
+    {&Dialect::starComments, "        * multiread\n NOP",
+        {"12", kUnknown}, {"12", kNone}, {"12", kNone}},
+    {&Dialect::starComments, "HERE    * a label alone\n FDB HERE",
+        {"00 00", kUnknown}, {"00 00", kNone}, {"00 00", kNone}},
+    // in the operand "*" stays the location counter
+    {&Dialect::starComments, " ORG $10\n BRA *\n FDB *",
+        {"20 FE 00 12", kNone}, {"20 FE 00 12", kNone}, {"20 FE 00 12", kNone}},
+
+    // "#" in the first column: a comment line in every extended preset
+    {&Dialect::hashComments, "#pragma once\n NOP",
+        {"12", kUnknown}, {"12", kNone}, {"12", kNone}},
+
+    // PRAGMA switches named rules on from its line; an unknown name is an
+    // error, with *PRAGMA ignored
+    {&Dialect::pragmas, " PRAGMA bangor\n FCB 1!2",
+        {"01", {"Line 2:error Syntax"}}, {"03", kNone}, {"03", kNone}},
+    {&Dialect::pragmas, " PRAGMA nosuchrule\n NOP",
+        {"12", kNone}, {"12", {"Line 1:error Unknown pragma: NOSUCHRULE"}},
+        {"12", {"Line 1:error Unknown pragma: NOSUCHRULE"}}},
+    {&Dialect::pragmas, " *PRAGMA nosuchrule,twochar\n LDD #\"OK",
+        {"CC 00 00", {"Line 1:error Unknown opcode", "Line 2:error Syntax"}},
+        {"CC 4F 4B", kNone}, {"CC 4F 4B", kNone}},
+
+    // unary ^ is the complement; binary ^ stays exclusive or
+    {&Dialect::caretComplement, " ANDCC #^1",
+        {"1C 00", kSyntax}, {"1C FE", kNone}, {"1C FE", kNone}},
+    {&Dialect::caretComplement, " FDB ^$1234,6^3,2^^0",
+        {"00 00", kSyntax},
+        {"ED CB 00 05 FF FD", kNone}, {"ED CB 00 05 FF FD", kNone}},
+
+    // binary ! is OR
+    {&Dialect::bangOr, "A. EQU 1\nB. EQU $40\n FCB A.!B.!$80",
+        {"01", {"Line 3:error Syntax"}}, {"C1", kNone}, {"C1", kNone}},
+    // in a condition "!=" stays the comparison
+    {&Dialect::bangOr, " IF 2!=3\n FCB 1\n ENDC",
+        {"01", kNone}, {"01", kNone}, {"01", kNone}},
+
+    // the 8-bit immediate of a complement is its low byte
+    {&Dialect::complementByte, " ANDA #~$80",
+        {"84 7F", kRange}, {"84 7F", kNone}, {"84 7F", kNone}},
+    {&Dialect::complementByte, " LDB #~0+1",
+        {"C6 00", kNone}, {"C6 00", kNone}, {"C6 00", kNone}},
+    {&Dialect::complementByte, " LDB #$100",
+        {"C6 00", kRange}, {"C6 00", kRange}, {"C6 00", kRange}},
+
+    // "xy: a two-character constant, the closing quote optional
+    {&Dialect::twoCharConstants, " CMPD #\"VT",
+        {"10 83 00 00", kSyntax}, {"10 83 56 54", kNone}, {"10 83 56 54", kNone}},
+    {&Dialect::twoCharConstants, " LDD #\"OK\"+1\n LDA #\"A\"",
+        {"CC 00 00 86 00", {"Line 1:error Syntax", "Line 2:error Syntax"}},
+        {"CC 4F 4C 86 41", kNone}, {"CC 4F 4C 86 41", kNone}},
+    // strings in FCB stay strings
+    {&Dialect::twoCharConstants, " FCB \"AB\",0",
+        {"41 42 00", kNone}, {"41 42 00", kNone}, {"41 42 00", kNone}},
+
+    // OS9 call: 10 3F and the low byte of the operand
+    {&Dialect::os9Calls, "F$Exit EQU $06\n OS9 F$Exit\n OS9 $18A",
+        {"", {"Line 2:error Unknown opcode", "Line 3:error Unknown opcode"}},
+        {"10 3F 06 10 3F 8A", kNone}, {"10 3F 06 10 3F 8A", kNone}},
+};
+// clang-format on
+
+TEST(Os9Rules, EachRuleOffOnAndInThePreset) {
+    for (const RuleCase& c : kRules) {
+        SCOPED_TRACE(c.source);
+        expectOutcome(assembleText(c.source, Switches{true, true, withoutRule(c.rule)}), c.off,
+                      "rule off");
+        expectOutcome(assembleText(c.source, Switches{true, true, withRule(c.rule)}), c.on,
+                      "rule on");
+        expectOutcome(assembleText(c.source, Switches{true, true, os9()}), c.preset, "--os9");
+    }
+}
+
+// Every rule has its switch and OPT word, and each switch turns on its rule alone.
+TEST(Os9Rules, SwitchesNameTheirRules) {
+    struct Named {
+        const char* option;
+        const char* word;
+        bool Dialect::*rule;
+    };
+    const Named named[] = {
+        {"--cond-undefined-zero", "CONDUNDEFZERO",   &Dialect::condUndefinedZero},
+        {"--ifp1",                "IFP1",            &Dialect::ifp1             },
+        {"--equals-equ",          "EQUALSEQU",       &Dialect::equalsEqu        },
+        {"--star-comments",       "STARCOMMENTS",    &Dialect::starComments     },
+        {"--hash-comments",       "HASHCOMMENTS",    &Dialect::hashComments     },
+        {"--pragma",              "PRAGMA",          &Dialect::pragmas          },
+        {"--caret-complement",    "CARETCOMPLEMENT", &Dialect::caretComplement  },
+        {"--bang-or",             "BANGOR",          &Dialect::bangOr           },
+        {"--complement-byte",     "COMPLEMENTBYTE",  &Dialect::complementByte   },
+        {"--two-char-constants",  "TWOCHAR",         &Dialect::twoCharConstants },
+        {"--os9-calls",           "OS9CALLS",        &Dialect::os9Calls         },
+        {"--modules",             "MODULES",         &Dialect::modules          },
+        {"--data-dot",            "DATADOT",         &Dialect::dataDot          },
+        {"--at-locals",           "ATLOCALS",        &Dialect::atLocals         },
+        {"--pc-as-pcr",           "PCASPCR",         &Dialect::pcAsPcr          },
+        {"--long-strings",        "LONGSTRINGS",     &Dialect::longStrings      },
+        {"--structs",             "STRUCTS",         &Dialect::structs          },
+        {"--shortest-forward",    "SHORTEST",        &Dialect::shortestForward  },
+        {"--zero-digit-offset",   "ZERODIGIT",       &Dialect::zeroDigitOffset  },
+    };
+    const Dialect preset = os9();
+    for (const Named& n : named) {
+        SCOPED_TRACE(n.option);
+        const DialectSwitch* s = commandLineSwitch(n.option);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(optSwitch(n.word), s);
+        Dialect d;
+        s->apply(d);
+        EXPECT_TRUE(d.*n.rule);
+        Dialect expected;
+        expected.*n.rule = true;
+        EXPECT_EQ(std::memcmp(&d, &expected, sizeof d), 0) << "the switch sets more than its rule";
+        EXPECT_TRUE(preset.*n.rule) << "the --os9 preset lacks the rule";
+    }
+    // --os9 is the extended syntax with precedence; -x after it keeps the rules.
+    EXPECT_TRUE(preset.precedence);
+    EXPECT_TRUE(preset.macros);
+    EXPECT_FALSE(preset.cpu6309);
+    Dialect d = preset;
+    commandLineSwitch("-x")->apply(d);
+    EXPECT_EQ(std::memcmp(&d, &preset, sizeof d), 0);
+    d = Dialect{};
+    commandLineSwitch("--6309")->apply(d);
+    optSwitch("OS9")->apply(d);
+    EXPECT_TRUE(d.cpu6309);
+    EXPECT_TRUE(d.modules);
+}
+
+// OPT OS9 switches the preset on from its line.
+TEST(Os9Rules, OptOs9FromItsLine) {
+    Result r = assembleText(" FCB 1!2\n OPT OS9\n FCB 1!2\n");
+    EXPECT_EQ(r.errors(), Lines{"Line 1:error Syntax"});
+    EXPECT_EQ(hexBytes(objectBytes(r)), "01 03");
+}
+
+}  // namespace
+}  // namespace orvex::test
