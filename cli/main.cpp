@@ -49,6 +49,9 @@ constexpr const char* kUsage =
     "                         written, gaps filled with the --fill byte, .bin\n"
     "                   ihex  Intel HEX, .hex\n"
     "                   decb  Color Computer disk BASIC binary (LOADM), .bin\n"
+    "                   os9   the OS-9 modules (MOD ... EMOD) one after another, no\n"
+    "                         extension; a byte outside a module is an error, and\n"
+    "                         a run with errors leaves no module file\n"
     "  --fill=BYTE    gap byte of -f bin: $HH, 0xHH or decimal (default $FF)\n"
     "  --no-listing   write no listing\n"
     "  --no-object    write no object file\n"
@@ -300,7 +303,7 @@ bool parseObjectOption(const std::string& a, int& i, int argc, char** argv, Opti
     } else if (auto format = objectFormatNamed(value)) {
         opt.format = *format;
     } else {
-        usageError("unknown object format '" + value + "' (srec, bin, ihex or decb)");
+        usageError("unknown object format '" + value + "' (srec, bin, ihex, decb or os9)");
     }
     return true;
 }
@@ -457,6 +460,9 @@ Outcome assembleProgram(const Options& opt, const std::vector<std::string>& srcs
     // The error list of -e equals the window's: warnings of the extended
     // syntax among the errors, unless -w.
     engine.warningsInMessages = !opt.noWarnings;
+    const bool modules = opt.format == ObjectFormat::Os9;
+    engine.moduleOutput = modules && objOn;
+    objfile.setModuleBytes(&engine.moduleBytes);
     host.attach(&engine, &src);
     bool lstMade = false, objMade = false;
     try {
@@ -493,7 +499,15 @@ Outcome assembleProgram(const Options& opt, const std::vector<std::string>& srcs
         // formats that carry one (END 0 is a start at 0, not none).
         objfile.setStart(engine.hasStart ? std::optional<uint16_t>(engine.startaddr)
                                          : std::nullopt);
-        objfile.close();
+        if (modules && engine.errcnt != 0 && objMade) {
+            // A module file with errors (a module without EMOD, code outside
+            // a module) would be taken for a good one: none is left.
+            objfile.abandon();
+            discardOutput(objname);
+            objMade = false;
+        } else {
+            objfile.close();
+        }
         if (!opt.symbols.empty()) writeSymbols(opt, srcs, engine);
     } catch (const std::exception& e) {
         // No half-written S-record file may be taken for a good one.
@@ -551,7 +565,8 @@ Outcome assembleProgram(const Options& opt, const std::vector<std::string>& srcs
     if (!opt.quiet) {
         std::printf("%s: %d error%s", name.c_str(), engine.errcnt, engine.errcnt == 1 ? "" : "s");
         if (lstOn) std::printf(", listing %s", lstname.c_str());
-        if (objOn) std::printf(", object %s", objname.c_str());
+        if (objOn && objMade) std::printf(", object %s", objname.c_str());
+        if (objOn && !objMade) std::printf(", no object (errors)");
         if (objOn && opt.format == ObjectFormat::Binary) printImageSize(*objfile.image());
         if (!opt.symbols.empty()) std::printf(", symbols %s", opt.symbols.c_str());
         std::printf("\n");

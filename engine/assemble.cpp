@@ -31,6 +31,7 @@ void Engine::assemble() {
     if (facts) facts->clear();
     hint = Hint{};
     hint6309 = Hint{};
+    moduleBytes.clear();
 
     round_ = 0;
     tracking_ = maybeChain_ = false;
@@ -74,6 +75,7 @@ void Engine::runPass() {
     block_ = blocks_ = 0;
     outerBlocks_.clear();
     module_ = Module{};
+    moduleEnded_ = false;
     defining_ = false;
     source.start(srcfile, srcname, files, joined);
     for (;;) {
@@ -86,6 +88,7 @@ void Engine::runPass() {
             leaveBlockFrame();
         } else {
             frameEnded(0, false);
+            modulesEnded();
             return;
         }
     }
@@ -159,6 +162,8 @@ void Engine::processLine() {
     operand(hasopc, cls);
 
     if (pass == 2) {
+        if (module_.open || moduleOutput) [[unlikely]]
+            moduleLine();
         if (lineno >= nextChainLine_) reportChains();
         int shown = 0;
         fillHex(0, shown);
@@ -293,7 +298,8 @@ void Engine::writeSourceLine() {
 void Engine::advance(bool hasopc) {
     uint16_t step = 0;
     if (pstype == kRmb)
-        step = val;
+        step =
+            module_.open && dialect.modules ? 0 : val;  // in a module only the data address moves
     else if (runlen != 0)
         step = runlen;
     else if (hasopc)

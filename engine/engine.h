@@ -105,6 +105,11 @@ class Engine {
     // Assembles the whole source in two passes.
     void assemble();
 
+    // OS-9 modules only (orvex-asm -f os9): a byte outside a module is an
+    // error, and pass 2 gathers the modules' bytes, in order, here.
+    bool moduleOutput = false;
+    std::vector<uint8_t> moduleBytes;
+
     // When set (the language server), pass 2 records each line's address
     // and bytes and every definition and use of a name here.
     Facts* facts = nullptr;
@@ -355,6 +360,13 @@ class Engine {
     void os9Call();
     void pragma(bool lenient);
     bool complementFirst(int start) const;
+    // ---- OS-9 modules (modules.cpp)
+    void moduleStart();
+    void moduleEnd();
+    bool moduleData();
+    bool moduleOrigin();
+    void moduleLine();
+    void modulesEnded();
     void setDialect(const Dialect& d) {
         dialect = d;
         ext_ = d.anyFeature();
@@ -485,6 +497,7 @@ class Engine {
         Origin at;
     };
     Module module_;
+    bool moduleEnded_ = false;  // this line's EMOD closes the module once its bytes are counted
 };
 
 }  // namespace orvex

@@ -15,6 +15,7 @@ void Engine::pseudo() {
         val = expr();
         if (forward()) error(kErrForward);
         checkGlued(start);
+        if (moduleOrigin()) break;  // in a module ORG sets the data address
         loc = val;
         if (pass == 1 && haslabel) symbols[curlabel].val = loc;
         // "! ORG $100": the anonymous label, like a named one, is the new origin.
@@ -100,6 +101,7 @@ void Engine::pseudo() {
         val = expr();
         if (forward()) error(kErrForward);
         checkGlued(start);
+        moduleData();
         break;
 
     case kSetdp:
@@ -143,6 +145,8 @@ void Engine::pseudo() {
     case kFqb: quadWords(); break;
 
     case kOs9: os9Call(); break;
+    case kMod: moduleStart(); break;
+    case kEmod: moduleEnd(); break;
     case kPragma: pragma(false); break;
     case kStarPragma: pragma(true); break;
     case kFill: fill(false); break;

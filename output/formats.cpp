@@ -15,6 +15,7 @@ constexpr FormatRow kFormats[] = {
     {"bin",  ObjectFormat::Binary,   ".bin"},
     {"ihex", ObjectFormat::IntelHex, ".hex"},
     {"decb", ObjectFormat::Decb,     ".bin"},
+    {"os9",  ObjectFormat::Os9,      ""    }, // a module file is named as its module, without extension
 };
 
 }  // namespace

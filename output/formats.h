@@ -13,9 +13,9 @@
 
 namespace orvex {
 
-enum class ObjectFormat { Srec, Binary, IntelHex, Decb };
+enum class ObjectFormat { Srec, Binary, IntelHex, Decb, Os9 };
 
-// "srec", "bin", "ihex" or "decb"; nullopt for any other name.
+// "srec", "bin", "ihex", "decb" or "os9"; nullopt for any other name.
 std::optional<ObjectFormat> objectFormatNamed(std::string_view name);
 // The extension of the default object file name, with its dot.
 const char* objectExtension(ObjectFormat format);

@@ -6,7 +6,9 @@ ObjectFile::ObjectFile(ObjectFormat format, uint8_t fill) : format_(format), fil
 
 void ObjectFile::open(const std::string& path) {
     file_.open(path);
-    if (format_ != ObjectFormat::Srec) {
+    if (format_ == ObjectFormat::Os9) {
+        srecords_.openMemory(&discarded_);
+    } else if (format_ != ObjectFormat::Srec) {
         image_ = std::make_unique<MemoryImage>();
         reader_ = std::make_unique<SrecordReader>(*image_);
         srecords_.openSink(reader_.get());
@@ -14,7 +16,12 @@ void ObjectFile::open(const std::string& path) {
 }
 
 void ObjectFile::close() {
-    if (format_ != ObjectFormat::Srec && srecords_.isOpen()) {
+    if (format_ == ObjectFormat::Os9) {
+        srecords_.close();
+        if (modules_)
+            file_.write(std::string_view(reinterpret_cast<const char*>(modules_->data()),
+                                         modules_->size()));
+    } else if (format_ != ObjectFormat::Srec && srecords_.isOpen()) {
         srecords_.close();  // hands the last records to the reader
         std::optional<uint16_t> start = start_;
         if (!start && reader_->endAddress().value_or(0) != 0) start = reader_->endAddress();
@@ -22,7 +29,8 @@ void ObjectFile::close() {
         case ObjectFormat::Binary: writeBinary(*image_, fill_, file_); break;
         case ObjectFormat::IntelHex: writeIntelHex(*image_, start, file_); break;
         case ObjectFormat::Decb: writeDecb(*image_, start, file_); break;
-        case ObjectFormat::Srec: break;
+        case ObjectFormat::Srec:
+        case ObjectFormat::Os9: break;
         }
     }
     file_.close();

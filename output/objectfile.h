@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "output/formats.h"
 #include "output/memoryimage.h"
@@ -26,6 +27,10 @@ class ObjectFile {
     void open(const std::string& path);
     // Where the engine writes its S-records.
     TextWriter& engineWriter() { return format_ == ObjectFormat::Srec ? file_ : srecords_; }
+
+    // The bytes of an OS-9 module file (the engine's moduleBytes), which
+    // close() writes as they are; the S-records are not kept.
+    void setModuleBytes(const std::vector<uint8_t>* bytes) { modules_ = bytes; }
 
     // The execution address for the formats that carry one.  Without it,
     // the address of a non-zero S9 end record is taken.
@@ -48,6 +53,8 @@ class ObjectFile {
     TextWriter srecords_;
     std::unique_ptr<MemoryImage> image_;  // only for the formats made from it
     std::unique_ptr<SrecordReader> reader_;
+    std::string discarded_;  // the S-records of an OS-9 module file
+    const std::vector<uint8_t>* modules_ = nullptr;
 };
 
 }  // namespace orvex

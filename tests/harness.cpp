@@ -19,6 +19,7 @@ Result assembleText(std::string_view source, Switches sw) {
     engine.facts = sw.facts;
     engine.joined = sw.joined;
     engine.warningsInMessages = sw.listWarnings;
+    engine.moduleOutput = sw.moduleOutput;
     TextReader src;
     src.openMemory(source);
     TextWriter lst, obj;
@@ -43,6 +44,7 @@ Result assembleText(std::string_view source, Switches sw) {
     r.met6309 = engine.hint6309.detail;
     r.reports = engine.reports;
     r.reported = host.reported;
+    r.modules = engine.moduleBytes;
     TextWriter sym;
     sym.openMemory(&r.symbols);
     writeSymbolFile(engine.symbols, "test", sym);

@@ -33,13 +33,15 @@ struct Result {
     uint16_t lastLoc = 0;           // loc after the last source line
     std::vector<uint32_t> sizeMismatches;
     std::vector<Warning> warnings;
-    Hint hint;                          // the first hint of the run
-    int passes = 0;  // times the source was read
+    Hint hint;                     // the first hint of the run
+    int passes = 0;                // times the source was read
     std::vector<Report> reports;   // the engine's records of the run
     std::vector<Report> reported;  // the same as the host received them
     std::string symbols;           // the symbols file of the run, its comment line "* test"
     // The first 6309 mnemonic met without its switch.
     std::string met6309;
+    // The modules' bytes, where only modules are written.
+    std::vector<uint8_t> modules;
 
     // The message lines that are reports ("Line N:error ..."), without echoes and total.
     std::vector<std::string> errors() const;
@@ -62,6 +64,8 @@ struct Switches {
     std::vector<std::string> joined = {};
     // As the window and orvex-asm -e: warnings of the extended syntax listed in the messages.
     bool listWarnings = false;
+    // As orvex-asm -f os9: only modules are written (Result::modules).
+    bool moduleOutput = false;
 };
 
 // Assembles `source` (lines may end with LF, CR LF or CR).  The pass-agreement

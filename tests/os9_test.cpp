@@ -224,5 +224,124 @@ TEST(Os9Rules, OptOs9FromItsLine) {
     EXPECT_EQ(hexBytes(objectBytes(r)), "01 03");
 }
 
+// ---- OS-9 modules
+
+// The module CRC read independently of the assembler's: bit by bit as a
+// shift register with feedback, over the whole module with its CRC bytes.
+uint32_t moduleCheck(const std::vector<uint8_t>& bytes) {
+    uint32_t reg = 0xFFFFFF;
+    for (uint8_t byte : bytes)
+        for (int i = 7; i >= 0; --i) {
+            const bool feedback = ((reg >> 23) & 1) != ((byte >> i) & 1);
+            reg = (reg << 1) & 0xFFFFFF;
+            if (feedback) reg ^= 0x800063;
+        }
+    return reg;
+}
+
+Switches modulesOnly() {
+    Switches sw{true, true, os9()};
+    sw.moduleOutput = true;
+    return sw;
+}
+
+// A module of `payload` bytes of data after its name: header fields,
+// parity and CRC as OS-9 checks them.
+TEST(Os9Modules, HeaderParityAndCrcOfSeveralSizes) {
+    for (int payload : {0, 1, 2, 63, 64, 65, 300, 4000}) {
+        SCOPED_TRACE(payload);
+        std::string source = " MOD EOM,NAME,$11,$81,ENTRY,$120\nNAME FCS /Tst/\nENTRY RTS\n";
+        if (payload > 0) source += " FILL $A5," + std::to_string(payload) + "\n";
+        source += " EMOD\nEOM EQU *\n";
+        const Result r = assembleText(source, modulesOnly());
+        ASSERT_EQ(r.errcnt, 0);
+        const std::vector<uint8_t>& m = r.modules;
+        const std::size_t size = 13 + 3 + 1 + std::size_t(payload) + 3;
+        ASSERT_EQ(m.size(), size);
+        EXPECT_EQ(m[0], 0x87);
+        EXPECT_EQ(m[1], 0xCD);
+        EXPECT_EQ(m[2] * 256 + m[3], int(size));  // the module's size
+        EXPECT_EQ(m[4] * 256 + m[5], 13);         // the name's offset
+        EXPECT_EQ(m[6], 0x11);                    // type and language
+        EXPECT_EQ(m[7], 0x81);                    // attributes and revision
+        EXPECT_EQ(m[11] * 256 + m[12], 0x120);    // the data size
+        EXPECT_EQ(m[9] * 256 + m[10], 16);        // the entry
+        uint8_t parity = 0;
+        for (int i = 0; i < 9; ++i) parity ^= m[std::size_t(i)];
+        EXPECT_EQ(parity, 0xFF) << "the header parity";
+        EXPECT_EQ(moduleCheck(m), 0x800FE3u) << "the CRC";
+        // The S-records carry the same bytes from address 0.
+        EXPECT_EQ(objectBytes(r), m);
+    }
+}
+
+// Modules one after another each start at 0 with a CRC of their own; the
+// output holds them in order, the bytes between them outside none.
+TEST(Os9Modules, TwoModulesInOrder) {
+    const Result r = assembleText(" MOD E1,N1,$11,$81,N1,0\nN1 FCS /A/\n EMOD\nE1 EQU *\n"
+                                  " MOD E2,N2,$11,$81,N2,0\nN2 FCS /BC/\n RTS\n EMOD\nE2 EQU *\n",
+                                  modulesOnly());
+    ASSERT_EQ(r.errcnt, 0);
+    ASSERT_EQ(r.modules.size(), std::size_t(17 + 19));
+    const std::vector<uint8_t> first(r.modules.begin(), r.modules.begin() + 17);
+    const std::vector<uint8_t> second(r.modules.begin() + 17, r.modules.end());
+    EXPECT_EQ(hexBytes({first.begin(), first.begin() + 4}), "87 CD 00 11");
+    EXPECT_EQ(hexBytes({second.begin(), second.begin() + 4}), "87 CD 00 13");
+    EXPECT_EQ(second[13], 'B');
+    EXPECT_EQ(moduleCheck(first), 0x800FE3u);
+    EXPECT_EQ(moduleCheck(second), 0x800FE3u);
+}
+
+// In a module RMB and ORG move the data address ("."), not the code
+// address ("*"); outside a module both move together.
+TEST(Os9Modules, DataAddressInAndOutsideAModule) {
+    const char* source = " ORG $40\nLOW RMB 2\nDOT1 EQU .\n"  // outside: . is *
+                         " MOD E,N,$11,$81,N,SIZE\n ORG 4\nV1 RMB 2\nV2 RMB 10\nSIZE EQU .\n"
+                         "N FCS /X/\nHERE EQU *\n LDA V2,U\n EMOD\nE EQU *\n"
+                         "AFTER RMB 3\nDOT2 EQU .\n";
+    const Result r = assembleText(source, Switches{true, true, os9()});
+    ASSERT_EQ(r.errcnt, 0);
+    EXPECT_NE(r.symbols.find("DOT1 EQU $0042"), std::string::npos) << r.symbols;
+    EXPECT_NE(r.symbols.find("V1 EQU $0004"), std::string::npos) << r.symbols;
+    EXPECT_NE(r.symbols.find("V2 EQU $0006"), std::string::npos) << r.symbols;
+    EXPECT_NE(r.symbols.find("SIZE EQU $0010"), std::string::npos) << r.symbols;
+    EXPECT_NE(r.symbols.find("HERE EQU $000E"), std::string::npos) << r.symbols;
+    EXPECT_NE(r.symbols.find("E EQU $0013"), std::string::npos) << r.symbols;
+    EXPECT_NE(r.symbols.find("AFTER EQU $0013"), std::string::npos) << r.symbols;
+    EXPECT_NE(r.symbols.find("DOT2 EQU $0016"), std::string::npos) << r.symbols;
+    // the header's data size, and LDA V2,U with its 5-bit offset 6
+    const std::vector<uint8_t> bytes = objectBytes(r);
+    ASSERT_GE(bytes.size(), std::size_t(16));
+    EXPECT_EQ(hexBytes({bytes.begin() + 11, bytes.begin() + 16}), "00 10 D8 A6 46");
+}
+
+// Faults of modules, each at its line.
+TEST(Os9Modules, Faults) {
+    struct Fault {
+        const char* source;
+        Lines errors;
+    };
+    const Fault faults[] = {
+        {" MOD E,N,$11,$81,N\nN FCS /A/\n EMOD\nE EQU *",                         {"Line 1:error MOD needs six operands"}                                },
+        {" MOD E,N,$11,$81,N,0,7\nN FCS /A/\n EMOD\nE EQU *",
+         {"Line 1:error MOD needs six operands"}                                                                                                         },
+        {" NOP\n EMOD",                                                           {"Line 1:error Code outside a module", "Line 2:error EMOD without MOD"}},
+        {" MOD E,N,$11,$81,N,0\nN FCS /A/\nE EQU *",                              {"Line 1:error MOD without EMOD"}                                      },
+        {" MOD E,N,$11,$81,N,0\nN FCS /A/\n EMOD\nE EQU *\n FCB 1",
+         {"Line 5:error Code outside a module"}                                                                                                          },
+        {" MOD E,N,$111,$81,N,0\nN FCS /A/\n EMOD\nE EQU *",                      {"Line 1:error Value out of range"}                                    },
+ // a second MOD before EMOD: the first lacks its EMOD
+        {" MOD E,N,$11,$81,N,0\n MOD E,N,$11,$81,N,0\nN FCS /A/\n EMOD\nE EQU *",
+         {"Line 1:error MOD without EMOD"}                                                                                                               },
+    };
+    for (const Fault& f : faults) {
+        SCOPED_TRACE(f.source);
+        const Result r = assembleText(f.source, modulesOnly());
+        EXPECT_EQ(r.errors(), f.errors);
+    }
+    // Without -f os9 code outside a module is no fault.
+    EXPECT_EQ(assembleText(" NOP\n RTS", Switches{true, true, os9()}).errcnt, 0);
+}
+
 }  // namespace
 }  // namespace orvex::test
