@@ -194,8 +194,8 @@ int Engine::index() {
             return kTinyOffset;
         }
         if (isIndexOrPcr(r) || namedPc()) {
-            pcConst_ = r < 0;
-            idxreg = pcConst_ ? kPcr : uint8_t(r - kRegX);
+            pcConst_ = r < 0 && !dialect.pcAsPcr;  // n,PC: an offset, or as n,PCR
+            idxreg = r < 0 ? kPcr : uint8_t(r - kRegX);
             return c == '<' ? kShortOffset : kLongOffset;
         }
         if (r == kRegW && c == '>') return kWOffset;  // W has no 8-bit offset
@@ -234,8 +234,8 @@ int Engine::index() {
     afterComma();
     r = getreg(idxnames_);
     if (isIndexOrPcr(r) || namedPc()) {
-        pcConst_ = r < 0;
-        idxreg = pcConst_ ? kPcr : uint8_t(r - kRegX);
+        pcConst_ = r < 0 && !dialect.pcAsPcr;  // n,PC: an offset, or as n,PCR
+        idxreg = r < 0 ? kPcr : uint8_t(r - kRegX);
         return kOffset;
     }
     if (r == kRegW) return kWOffset;

@@ -76,6 +76,8 @@ void Engine::runPass() {
     outerBlocks_.clear();
     module_ = Module{};
     moduleEnded_ = false;
+    types_.clear();
+    inStruct_ = false;
     defining_ = false;
     source.start(srcfile, srcname, files, joined);
     for (;;) {
@@ -89,6 +91,7 @@ void Engine::runPass() {
         } else {
             frameEnded(0, false);
             modulesEnded();
+            structsEnded();
             return;
         }
     }
@@ -130,8 +133,9 @@ void Engine::processLine() {
         bool found = srchlabel();
         curlabel = uint32_t(symidx);
         bool defines = pstype == kEqu || pstype == kSet;
-        if (found && pass == 2 && spelledOtherwise(symbols[symidx], linebuf, labelLength_))
-            [[unlikely]]
+        // (A field of a record type is not spelt whole on its line.)
+        if (found && pass == 2 && spelledOtherwise(symbols[symidx], linebuf, labelLength_) &&
+            !inStruct_) [[unlikely]]
             checkCase(linebuf, labelLength_);
         if (!found) {
             if (pass == 1) symbols.namecpy(symidx, lblbuf);
@@ -141,7 +145,8 @@ void Engine::processLine() {
                 s.val = loc;
                 s.attr = 0;
                 s.created = lineno;
-                spellingOf(s, linebuf, labelLength_);
+                if (!inStruct_) [[likely]]
+                    spellingOf(s, linebuf, labelLength_);
             }
         } else if (repeating() && defines && symbols[symidx].created == lineno) {
             // An EQU or SET whose operand names its own label sees in pass 2
@@ -212,13 +217,28 @@ int Engine::extendedFields(bool hasopc, int cls) {
     if (cls == kUnknown && hasopc && dialect.macros && !source.macros.empty() &&
         source.macros.find(opcbuf) >= 0)
         cls = kMacroCall;
+    if (cls == kUnknown && hasopc && dialect.structs && !types_.empty() &&
+        (instanceType_ = recordType()) >= 0) {
+        cls = kInstance;
+        pstype = kRmb;  // reserves the type's size as RMB would
+    }
     if (pstype == kMacro) {
         // The label field names the macro, not an address.
         pending_.name = haslabel ? lblbuf : "";
         haslabel = false;
         return cls;
     }
+    if (pstype == kStruct) {
+        // The label field names the record type.
+        structName_ = haslabel ? lblbuf : "";
+        haslabel = false;
+        return cls;
+    }
     if (!haslabel) return cls;
+    if (inStruct_) {
+        structField();
+        return cls;
+    }
     if (dialect.anonymousLabels && lblbuf[0] == '!' && lblbuf[1] == '\0') {
         defineAnonymous();  // no symbol, and no new scope for local labels
         haslabel = false;
@@ -297,9 +317,8 @@ void Engine::writeSourceLine() {
 
 void Engine::advance(bool hasopc) {
     uint16_t step = 0;
-    if (pstype == kRmb)
-        step =
-            module_.open && dialect.modules ? 0 : val;  // in a module only the data address moves
+    if (pstype == kRmb)  // in a module only the data address moves
+        step = module_.open && dialect.modules && !inStruct_ ? 0 : val;
     else if (runlen != 0)
         step = runlen;
     else if (hasopc)

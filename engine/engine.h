@@ -152,7 +152,9 @@ class Engine {
     uint16_t loc = 0;
     uint16_t val = 0;
     uint8_t pstype = 0;
-    uint8_t code[kCodeMax] = {};
+    // A line's bytes: at most kCodeMax, but a string of any length where
+    // the dialect has no limit for strings (it fits a line).
+    uint8_t code[kLineMax] = {};
     int codelen = 0;
     char hexbuf[13] = {};
     uint32_t maxref = 0;
@@ -367,6 +369,15 @@ class Engine {
     bool moduleOrigin();
     void moduleLine();
     void modulesEnded();
+    // ---- record types (structs.cpp)
+    void structStart();
+    void structEnd();
+    void structField();
+    int recordType() const;
+    void structInstance(int type);
+    void defineName(const std::string& name, uint16_t value);
+    bool sizeOfName(const char* p);
+    void structsEnded();
     void setDialect(const Dialect& d) {
         dialect = d;
         ext_ = d.anyFeature();
@@ -398,6 +409,8 @@ class Engine {
     void writeSourceLine();
     void writeRecord();
     [[gnu::noinline]] void objectRun();
+    // The most bytes a string directive may give.
+    int stringMax() const { return dialect.longStrings ? kLineMax : kCodeMax; }
     void append(uint8_t byte) {
         if (codelen < kCodeMax) code[codelen++] = byte;
     }
@@ -498,6 +511,27 @@ class Engine {
     };
     Module module_;
     bool moduleEnded_ = false;  // this line's EMOD closes the module once its bytes are counted
+
+    // Record types: those defined so far in this pass, the one being
+    // defined (from its STRUCT line, where the location counter was), and
+    // the type of the current line's instance.
+    struct RecordType {
+        struct Field {
+            std::string name;  // as T.name is spelt after the dot
+            uint16_t offset;
+        };
+        std::string name;  // as written in the label field, folded as names are
+        std::string key;   // in lower case, as the mnemonic field is read
+        uint16_t size = 0;
+        std::vector<Field> fields;
+    };
+    std::vector<RecordType> types_;
+    RecordType pendingType_;
+    bool inStruct_ = false;
+    Origin structAt_;
+    uint16_t structLoc_ = 0;
+    std::string structName_;
+    int instanceType_ = -1;
 };
 
 }  // namespace orvex

@@ -258,6 +258,8 @@ template <bool kExtended> uint16_t Engine::termIn() {
         }
         lblbuf[n] = '\0';
         if (kExtended && local) blockName(n);
+        if (kExtended && *p == '{' && dialect.structs && sizeOfName(p))
+            return symbolValue(spelled, int(linebuf + pos - spelled));
         int length = int(p - spelled);
         if (length > keep && pass == 2) checkFold(spelled, length);
         pos = int(p - linebuf);

@@ -82,7 +82,7 @@ void Engine::moduleEnd() {
 // RMB in a module: the label is the data address, which moves on; the code
 // address stays.  Returns false outside a module.
 bool Engine::moduleData() {
-    if (!module_.open || !dialect.modules) return false;
+    if (!module_.open || !dialect.modules || inStruct_) return false;
     if (pass == 1 && haslabel) symbols[curlabel].val = module_.data;
     module_.data = uint16_t(module_.data + val);
     return true;
@@ -90,7 +90,7 @@ bool Engine::moduleData() {
 
 // ORG in a module sets the data address.  Returns false outside a module.
 bool Engine::moduleOrigin() {
-    if (!module_.open || !dialect.modules) return false;
+    if (!module_.open || !dialect.modules || inStruct_) return false;
     module_.data = val;
     if (pass == 1 && haslabel) symbols[curlabel].val = val;
     return true;

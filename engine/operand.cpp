@@ -195,6 +195,12 @@ void Engine::operand(bool hasopc, int cls) {
     }
 
     case kMacroCall: macroCall(); break;
+    case kInstance:
+        val = types_[std::size_t(instanceType_)].size;
+        moduleData();
+        structInstance(instanceType_);
+        endOfOperand();
+        break;
 
     case kLdq:
     case kTfm:

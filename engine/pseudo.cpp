@@ -34,19 +34,20 @@ void Engine::pseudo() {
         bool overflow = false;
         char c;
         while ((c = linebuf[pos]) != '\0' && c != delim) {
-            if (codelen < kCodeMax)
+            if (codelen < stringMax())
                 code[codelen++] = uint8_t(c);
             else
                 overflow = true;
             ++pos;
         }
         if (pstype == kFcn) {  // the zero byte that ends the string
-            if (codelen < kCodeMax)
+            if (codelen < stringMax())
                 code[codelen++] = 0;
             else
                 overflow = true;
         }
-        // A string longer than a line's 64 bytes keeps its first 64.
+        // A string longer than a line's 64 bytes keeps its first 64 (unless
+        // strings have no limit).
         if (overflow) error(kErrRange);
         if (c == delim) ++pos;
         if (!endsOperand(linebuf[pos])) error(kErrSyntax);
@@ -147,6 +148,8 @@ void Engine::pseudo() {
     case kOs9: os9Call(); break;
     case kMod: moduleStart(); break;
     case kEmod: moduleEnd(); break;
+    case kStruct: structStart(); break;
+    case kEndstruct: structEnd(); break;
     case kPragma: pragma(false); break;
     case kStarPragma: pragma(true); break;
     case kFill: fill(false); break;
@@ -258,7 +261,7 @@ void Engine::fcs() {
     ++pos;
     bool overflow = false;
     while (at() != '\0' && at() != delim) {
-        if (codelen < kCodeMax)
+        if (codelen < stringMax())
             code[codelen++] = uint8_t(at());
         else
             overflow = true;

@@ -30,6 +30,7 @@ enum OperandClass : int8_t {
     kTfm = 14,          // TFM r+,r+ and its three other forms
     kBitTransfer = 15,  // BAND A,1,2,addr: register, source bit, destination bit, direct address
     kMemImm = 16,       // OIM #v,addr: an immediate byte, then a memory operand
+    kInstance = 17,     // not in the table: "v T", a variable of the record type T
 };
 
 // Pseudo-operation type codes, held as the first "opcode" byte of their rows.

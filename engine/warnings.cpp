@@ -83,6 +83,12 @@ void Engine::spellingOf(Symbol& s, const char* spelled, int length) {
 // first spelling of the symbol symidx.
 void Engine::checkCase(const char* spelled, int length) {
     if (quiet_ || dialect.caseSensitive) return;
+    if (symbols[symidx].spelling == 0) {
+        // A name no line wrote whole (a field T.f of a record type): its
+        // first use spells it.
+        spellingOf(symbols[symidx], spelled, length);
+        return;
+    }
     const std::size_t keep = std::size_t(dialect.nameLength());
     std::string_view written(spelled, std::size_t(length));
     std::string first;

@@ -147,6 +147,41 @@ const RuleCase kRules[] = {
     {&Dialect::os9Calls, "F$Exit EQU $06\n OS9 F$Exit\n OS9 $18A",
         {"", {"Line 2:error Unknown opcode", "Line 3:error Unknown opcode"}},
         {"10 3F 06 10 3F 8A", kNone}, {"10 3F 06 10 3F 8A", kNone}},
+
+    // names with @ or ? are local to their block: a blank line ends it, a
+    // comment line or an ordinary label does not
+    {&Dialect::atLocals, "err@ NOP\nOTHER NOP\n* note\n BRA err@",
+        {"12 12 20 FC", {"Line 4:error Undefined label", "Line 4:error Syntax"}},
+        {"12 12 20 FC", kNone}, {"12 12 20 FC", kNone}},
+    {&Dialect::atLocals, "x@ NOP\n BRA x@\n\nx@ NOP\n BRA x@",
+        {"12 20 FD 12 20 FA", {"Line 2:error Undefined label", "Line 2:error Syntax",
+                               "Line 4:error Redefined label", "Line 5:error Undefined label",
+                               "Line 5:error Syntax"}},
+        {"12 20 FD 12 20 FD", kNone}, {"12 20 FD 12 20 FD", kNone}},
+    {&Dialect::atLocals, "a@ NOP\n   \n BRA a@",
+        {"12 20 FD", {"Line 3:error Undefined label", "Line 3:error Syntax"}},
+        {"12 20 FD", {"Line 3:error Undefined label"}},
+        {"12 20 FD", {"Line 3:error Undefined label"}}},
+    // a name may begin with @ or ?; @17 stays octal
+    {&Dialect::atLocals, " BRA ?next\n?next LBRA @back\n@back FCB @17",
+        {"20 FE 16 FF FB 0F", {"Line 1:error Syntax", "Line 2:error Syntax"}},
+        {"20 00 16 00 00 0F", kNone}, {"20 00 16 00 00 0F", kNone}},
+    // each expansion is a block of its own, and the block around it goes on
+    {&Dialect::atLocals, "M MACRO\nl@ NOP\n BRA l@\n ENDM\nl@ NOP\n M\n M\n BRA l@",
+        {"12 12 20 FC 12 20 F9 20 F7",
+         {"Line 6, in macro M line 2:error Redefined label",
+          "Line 6, in macro M line 3:error Undefined label",
+          "Line 6, in macro M line 3:error Syntax",
+          "Line 7, in macro M line 2:error Redefined label",
+          "Line 7, in macro M line 3:error Undefined label",
+          "Line 7, in macro M line 3:error Syntax", "Line 8:error Undefined label",
+          "Line 8:error Syntax"}},
+        {"12 12 20 FD 12 20 FD 20 F7", kNone}, {"12 12 20 FD 12 20 FD 20 F7", kNone}},
+
+    // n,PC is the offset to the address n, as n,PCR
+    {&Dialect::pcAsPcr, " ORG $100\n LEAX $110,PC\n LDA <$100,PC",
+        {"30 8D 01 10 A6 8C 00", {"Line 3:error Value out of range"}},
+        {"30 8C 0D A6 8C FA", kNone}, {"30 8C 0D A6 8C FA", kNone}},
 };
 // clang-format on
 
@@ -222,6 +257,70 @@ TEST(Os9Rules, OptOs9FromItsLine) {
     Result r = assembleText(" FCB 1!2\n OPT OS9\n FCB 1!2\n");
     EXPECT_EQ(r.errors(), Lines{"Line 1:error Syntax"});
     EXPECT_EQ(hexBytes(objectBytes(r)), "01 03");
+}
+
+// FCC, FCN and FCS of more than 64 bytes: whole where strings have no
+// limit, the listing going on with six bytes a line; the default keeps 64.
+TEST(Os9Rules, LongStrings) {
+    const std::string text(70, 'A');
+    const std::string source = " FCC /" + text + "/\n FCN /" + text + "/\n FCS /" + text + "/";
+    Dialect on = Dialect::extendedSyntax(true);
+    on.longStrings = true;
+    const Result r = assembleText(source, Switches{true, true, on});
+    EXPECT_EQ(r.errcnt, 0);
+    const std::vector<uint8_t> bytes = objectBytes(r);
+    ASSERT_EQ(bytes.size(), std::size_t(70 + 71 + 70));
+    EXPECT_EQ(bytes[69], 'A');
+    EXPECT_EQ(bytes[140], 0);     // FCN's end
+    EXPECT_EQ(bytes[210], 0xC1);  // FCS's last character
+    const std::vector<std::string> lines = r.listingLines();
+    ASSERT_GE(lines.size(), std::size_t(13));
+    EXPECT_EQ(lines[1], "      0006 414141414141");
+    EXPECT_EQ(lines[11], "      0042 41414141    ");  // bytes 66 to 69
+    EXPECT_EQ(lines[12].substr(0, 10), "00002 0046");
+
+    const Result off = assembleText(source, Switches{true, true, Dialect::extendedSyntax(true)});
+    EXPECT_EQ(off.errors(),
+              (Lines{"Line 1:error Value out of range", "Line 2:error Value out of range",
+                     "Line 3:error Value out of range"}));
+    EXPECT_EQ(objectBytes(off).size(), std::size_t(3 * 64));
+    const Result standard = assembleText(" FCC /" + text + "/");
+    EXPECT_EQ(standard.errors(), Lines{"Line 1:error Value out of range"});
+    EXPECT_EQ(objectBytes(standard).size(), std::size_t(64));
+}
+
+// STRUCT ... ENDSTRUCT: fields T.f with their offsets, sizeof{T}, and
+// variables of the type, also as fields of another type and in a module.
+TEST(Os9Rules, RecordTypes) {
+    const char* source =
+        "undo struct\nkind rmb 1\nptr rmb 2\n endstruct\n"
+        "pair struct\nfirst undo\nsecond undo\nflag rmb 1\n endstruct\n"
+        " fdb sizeof{undo},sizeof{pair},undo.ptr,pair.second,pair.second.ptr,pair.flag\n"
+        " org $100\nv undo\nw pair\n fdb v.ptr,w.second.kind,*\n";
+    Dialect on = Dialect::extendedSyntax(true);
+    on.structs = true;
+    const Result r = assembleText(source, Switches{true, true, on});
+    EXPECT_EQ(r.errcnt, 0);
+    EXPECT_TRUE(r.warnings.empty());
+    EXPECT_EQ(hexBytes(objectBytes(r)), "00 03 00 07 00 01 00 03 00 04 00 06 01 01 01 06 01 0A");
+    // in a module a variable takes the data address
+    const Result m =
+        assembleText("t struct\na rmb 2\nb rmb 1\n endstruct\n mod e,n,$11,$81,n,size\n"
+                     "x rmb 1\ny t\nsize equ .\nn fcs /N/\n ldd y.b,u\n emod\ne equ *",
+                     Switches{true, true, os9()});
+    EXPECT_EQ(m.errcnt, 0);
+    const std::vector<uint8_t> module = objectBytes(m);
+    ASSERT_GE(module.size(), std::size_t(16));
+    EXPECT_EQ(hexBytes({module.begin() + 11, module.begin() + 16}), "00 04 CE EC 43");
+    // faults: STRUCT without its end, ENDSTRUCT alone; without the rule
+    EXPECT_EQ(assembleText("t struct\na rmb 1\n nop", Switches{true, true, on}).errors(),
+              Lines{"Line 1:error STRUCT without ENDSTRUCT"});
+    EXPECT_EQ(assembleText(" endstruct", Switches{true, true, on}).errors(),
+              Lines{"Line 1:error ENDSTRUCT without STRUCT"});
+    EXPECT_EQ(assembleText("t struct\na rmb 1\n endstruct",
+                           Switches{true, true, Dialect::extendedSyntax(true)})
+                  .errors(),
+              (Lines{"Line 1:error Unknown opcode", "Line 3:error Unknown opcode"}));
 }
 
 // ---- OS-9 modules
