@@ -229,6 +229,7 @@ int Engine::index() {
     pos = start;
 
     val = expr();
+    zeroDigit_ = pos == start + 1 && linebuf[start] == '0';
     if (at() != ',') return kAddr;
     ++pos;
     afterComma();
@@ -288,7 +289,7 @@ void Engine::bldaddr(int mode, const AdjustTable& adj) {
 
     case kAddr:
         if (I) return extendedIndirect();
-        if ((val >> 8) == dp && !forward()) {
+        if ((val >> 8) == dp && !sizeForward()) {
             lastOpcode() |= adj[1];
             append(uint8_t(val));
         } else {
@@ -341,7 +342,7 @@ void Engine::bldaddr(int mode, const AdjustTable& adj) {
         lastOpcode() |= adj[4];
         if (idxreg == kPcr) {
             uint16_t offset = pcConst_ ? val : uint16_t(val - (loc + codelen + 2));
-            if (fits8(offset) && !forward()) {
+            if (fits8(offset) && !sizeForward()) {
                 append(uint8_t(0x8C + I));
                 append(uint8_t(offset));
             } else {
@@ -351,9 +352,10 @@ void Engine::bldaddr(int mode, const AdjustTable& adj) {
                 append(uint8_t(offset));
             }
             val = offset;
-        } else if (fits8(val) && !forward()) {
+        } else if (fits8(val) && !sizeForward()) {
             if (fits5(val) && I == 0) {
-                shortPostbyte(dialect.keepZeroOffset);
+                // Where only the digit 0 keeps the 5-bit form, $0, Z or 1-1 give ,R.
+                shortPostbyte(dialect.keepZeroOffset || (dialect.zeroDigitOffset && zeroDigit_));
             } else {
                 append(uint8_t(0x88 + R + I));
                 append(uint8_t(val));

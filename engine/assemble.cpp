@@ -35,6 +35,7 @@ void Engine::assemble() {
 
     round_ = 0;
     tracking_ = maybeChain_ = false;
+    shortestPending_ = sizing_ = false;
     missing_.fill(0);
     chainReports_.clear();
     nextChainReport_ = 0;
@@ -45,7 +46,7 @@ void Engine::assemble() {
     passesRun = 1;
     predefine();
     runPass();
-    if (maybeChain_) settleChains();
+    if (maybeChain_ || shortestPending_) settleChains();
 
     srcfile->rewind();
     pass = 2;
@@ -148,6 +149,10 @@ void Engine::processLine() {
                 if (!inStruct_) [[likely]]
                     spellingOf(s, linebuf, labelLength_);
             }
+        } else if (pass == 1 && dialect.shortestForward && !defines &&
+                   symbols[symidx].created == lineno) {
+            // A repeated first pass where sizes settle: the label follows the sizes.
+            symbols[symidx].val = loc;
         } else if (repeating() && defines && symbols[symidx].created == lineno) {
             // An EQU or SET whose operand names its own label sees in pass 2
             // what pass 1 saw on the line that created it, so that both
@@ -324,6 +329,10 @@ void Engine::advance(bool hasopc) {
     else if (hasopc)
         step = uint16_t(codelen);
     loc = uint16_t(loc + step);
+    if (sizing_) [[unlikely]] {
+        if (steps_.size() < lineno) steps_.resize(lineno);
+        steps_[lineno - 1] = step;
+    }
 
     if (!checkSizes) return;
     bool defines = pstype == kOrg || pstype == kEqu || pstype == kSet;

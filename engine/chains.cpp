@@ -64,16 +64,36 @@ void Engine::settleChains() {
     bool settling = false;  // a line that settles chains took a wrong value
     bool settled = false;
     std::vector<ChainReport> unsettled;
+    // Forward references of the shortest form: the passes go on while a
+    // value (and so a size) changes.
+    const bool sizing = shortestPending_;
+    std::vector<uint16_t> before;
     for (int r = 2; r <= kMaxRounds; ++r) {
         srcfile->rewind();
         ++round_;
         ++passesRun;
         tracking_ = true;
         earlyReads_.clear();
+        if (sizing) {
+            before.clear();
+            for (int i = 0; i < symbols.size(); ++i) before.push_back(symbols[i].val);
+            for (const Anonymous& a : anonymous_) before.push_back(a.value);
+            stepsBefore_.swap(steps_);
+            sizing_ = true;
+        }
         runPass();
+        sizing_ = false;
         tracking_ = false;
         bool again = false;
         unsettled.clear();
+        if (sizing) {
+            settling = true;
+            std::size_t k = 0;
+            for (int i = 0; i < symbols.size() && !again; ++i)
+                again = symbols[i].val != before[k++];
+            for (const Anonymous& a : anonymous_)
+                if (!again) again = a.value != before[k++];
+        }
         for (const EarlyRead& e : earlyReads_) {
             if (symbols[e.slot].val == e.value) continue;
             if (e.settles) {
@@ -99,6 +119,13 @@ void Engine::settleChains() {
     } else if (!settled) {
         // A chain that does not settle (A EQU B+1, B EQU A) is reported where it is used.
         chainReports_.insert(chainReports_.end(), unsettled.begin(), unsettled.end());
+        // Sizes that do not settle: the lines whose size the last pass changed.
+        if (sizing) {
+            for (std::size_t i = 0; i < steps_.size() && i < stepsBefore_.size(); ++i)
+                if (steps_[i] != stepsBefore_[i])
+                    chainReports_.push_back(ChainReport{uint32_t(i + 1), -1});
+            sizesComparable_ = false;
+        }
     }
     std::sort(chainReports_.begin(), chainReports_.end());
     chainReports_.erase(std::unique(chainReports_.begin(), chainReports_.end()),
@@ -111,7 +138,10 @@ void Engine::reportChains() {
     while (nextChainReport_ < chainReports_.size() &&
            chainReports_[nextChainReport_].line <= lineno) {
         const ChainReport& c = chainReports_[nextChainReport_++];
-        if (c.line == lineno) error(kErrForward, symbols[c.slot].name);
+        if (c.line == lineno && c.slot < 0)
+            error(kErrUnsettled);
+        else if (c.line == lineno)
+            error(kErrForward, symbols[c.slot].name);
     }
     nextChainLine_ = nextChainReport_ < chainReports_.size() ? chainReports_[nextChainReport_].line
                                                              : kForwardMark;

@@ -319,6 +319,8 @@ void Engine::scopeName(int length) {
 // finds the same one.
 void Engine::defineAnonymous() {
     if (anonSeen_ == anonymous_.size()) anonymous_.push_back(Anonymous{loc, lineno});
+    if (pass == 1 && dialect.shortestForward)
+        anonymous_[anonSeen_].value = loc;  // follows the sizes
     ++anonSeen_;
 }
 

@@ -278,6 +278,14 @@ class Engine {
     static char upch(char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; }
     static char lowch(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }
     bool forward() const { return maxref > lineno; }
+    // A forward reference where a form is chosen by the value: the longest
+    // form in the first pass; where forward references take the shortest
+    // form, every later pass chooses by the value the pass before gave.
+    bool sizeForward() {
+        if (!forward() || !dialect.shortestForward) return forward();
+        if (round_ == 1) shortestPending_ = true;
+        return round_ == 1;
+    }
 
     // ---- operands
     void operand(bool hasopc, int cls);
@@ -532,6 +540,15 @@ class Engine {
     uint16_t structLoc_ = 0;
     std::string structName_;
     int instanceType_ = -1;
+
+    // Forward references of the shortest form: the first pass took a long
+    // form for one (the passes go on until the sizes settle), and while
+    // they go on each line's size in this pass and the one before.
+    bool shortestPending_ = false;
+    bool zeroDigit_ = false;  // the offset just read is written as the one digit 0
+    bool sizing_ = false;
+    std::vector<uint16_t> steps_;
+    std::vector<uint16_t> stepsBefore_;
 };
 
 }  // namespace orvex

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
+
+#include "source/files.h"
 
 #include "asm_fixture.h"
 #include "harness.h"
@@ -182,6 +186,37 @@ const RuleCase kRules[] = {
     {&Dialect::pcAsPcr, " ORG $100\n LEAX $110,PC\n LDA <$100,PC",
         {"30 8D 01 10 A6 8C 00", {"Line 3:error Value out of range"}},
         {"30 8C 0D A6 8C FA", kNone}, {"30 8C 0D A6 8C FA", kNone}},
+
+    // forward references take the shortest form that fits, settled over passes
+    {&Dialect::shortestForward, " LEAX MSG,PCR\n RMB 27\nMSG NOP",
+        {"30 8D 00 1B 12", kNone}, {"30 8C 1B 12", kNone}, {"30 8C 1B 12", kNone}},
+    {&Dialect::shortestForward, " LDB LATER,U\n LDA PAGE0\nLATER EQU 5\nPAGE0 EQU $10",
+        {"E6 C9 00 05 B6 00 10", kNone}, {"E6 45 96 10", kNone}, {"E6 45 96 10", kNone}},
+    // a label that moves into the direct page as the line before it shrinks
+    {&Dialect::shortestForward, " LDA <$10,X\n LDX TABLE\n LDY TABLE\n ORG $F8\n"
+                                " LEAX DATA,PCR\n RMB 2\nDATA FCB 1\nTABLE FCB 2",
+        {"A6 88 10 BE 00 FF 10 BE 00 FF 30 8D 00 02 01 02", kNone},
+        {"A6 88 10 9E FE 10 9E FE 30 8C 02 01 02", kNone},
+        {"A6 88 10 9E FE 10 9E FE 30 8C 02 01 02", kNone}},
+    // a written long branch stays long; a short one out of range stays an error
+    {&Dialect::shortestForward, " LBRA NEXT\nNEXT NOP",
+        {"16 00 00 12", kNone}, {"16 00 00 12", kNone}, {"16 00 00 12", kNone}},
+    {&Dialect::shortestForward, " BRA FAR\n RMB 200\nFAR NOP",
+        {"20 C8 12", kRange}, {"20 C8 12", kRange}, {"20 C8 12", kRange}},
+    // sizes that never settle: each pass flips the form of line 1
+    {&Dialect::shortestForward, " LDA V\nE EQU *\nV EQU $102-E",
+        {"B6 00 FF", kNone}, {"B6 01 00", {"Line 1:error Size does not settle"}},
+        {"B6 01 00", {"Line 1:error Size does not settle"}}},
+
+    // zero offsets: the digit 0 keeps the 5-bit form, any other zero gives ,R
+    {&Dialect::zeroDigitOffset, " LDA 0,X\n STB 0,S",
+        {"A6 84 E7 E4", kNone}, {"A6 00 E7 60", kNone}, {"A6 00 E7 60", kNone}},
+    {&Dialect::zeroDigitOffset, "Z EQU 0\n LDA $0,X\n LDA Z,X\n LDA 1-1,X\n LDA 00,Y",
+        {"A6 84 A6 84 A6 84 A6 A4", kNone}, {"A6 84 A6 84 A6 84 A6 A4", kNone},
+        {"A6 84 A6 84 A6 84 A6 A4", kNone}},
+    // a forward name that is 0: the long form, or where sizes settle ,X
+    {&Dialect::zeroDigitOffset, " LDA LATER,X\nLATER EQU 0",
+        {"A6 89 00 00", kNone}, {"A6 89 00 00", kNone}, {"A6 84", kNone}},
 };
 // clang-format on
 
@@ -323,6 +358,21 @@ TEST(Os9Rules, RecordTypes) {
               (Lines{"Line 1:error Unknown opcode", "Line 3:error Unknown opcode"}));
 }
 
+// The passes where forward references take the shortest form: as many as
+// the sizes need, and two where no forward reference chooses a form.
+TEST(Os9Rules, PassesUntilTheSizesSettle) {
+    EXPECT_EQ(assembleText(" LDA #1\n BRA NEXT\nNEXT NOP", Switches{true, true, os9()}).passes, 2);
+    EXPECT_EQ(assembleText(" LEAX MSG,PCR\n RMB 27\nMSG NOP", Switches{true, true, os9()}).passes,
+              4);
+    // The first LEAX reaches ONE in 8 bits only once the second has shrunk.
+    const Result r =
+        assembleText(" LEAX ONE,PCR\n RMB 123\n LEAX TWO,PCR\nONE NOP\n RMB 125\nTWO NOP",
+                     Switches{true, true, os9()});
+    EXPECT_EQ(r.errcnt, 0);
+    EXPECT_EQ(hexBytes(objectBytes(r)), "30 8C 7E 30 8C 7E 12 12");
+    EXPECT_EQ(r.passes, 5);
+}
+
 // ---- OS-9 modules
 
 // The module CRC read independently of the assembler's: bit by bit as a
@@ -440,6 +490,30 @@ TEST(Os9Modules, Faults) {
     }
     // Without -f os9 code outside a module is no fault.
     EXPECT_EQ(assembleText(" NOP\n RTS", Switches{true, true, os9()}).errcnt, 0);
+}
+
+// The worked example: a defs file, a module with each rule, and its 54
+// bytes as OS-9's own assembler writes them (tests/data/os9/demo.hex).
+TEST(Os9Modules, WorkedExampleByteForByte) {
+    const std::string dir = std::string(ORVEX_TEST_DATA) + "/os9";
+    std::ifstream in(dir + "/demo.asm", std::ios::binary);
+    ASSERT_TRUE(in);
+    const std::string source((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+    std::ifstream hex(dir + "/demo.hex");
+    std::vector<uint8_t> expected;
+    for (unsigned b; hex >> std::hex >> b;) expected.push_back(uint8_t(b));
+    ASSERT_EQ(expected.size(), std::size_t(54));
+
+    DiskFiles files;
+    Switches sw = modulesOnly();
+    sw.files = &files;
+    sw.name = dir + "/demo.asm";
+    const Result r = assembleText(source, sw);
+    EXPECT_EQ(r.errors(), Lines{});
+    EXPECT_TRUE(r.warnings.empty());
+    EXPECT_EQ(hexBytes(r.modules), hexBytes(expected));
+    EXPECT_EQ(moduleCheck(r.modules), 0x800FE3u);
 }
 
 }  // namespace
