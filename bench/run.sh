@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Benchmarks orvex-asm end to end, as a user runs it (listing and S-records
 # on), on generated sources of 6,000, 60,000 and 600,000 lines.
-#   bench/run.sh [-x] [RUNS] [FORMAT]   (default 15 runs per size, -f srec)
+#   bench/run.sh [-x | --os9] [RUNS] [FORMAT]   (default 15 runs per size, -f srec)
 # -x also times `orvex-asm -q -x SOURCE` (the extended syntax) against
 # `orvex-asm -q SOURCE` on the same sources, the two run in turn
 # (bench/compare.py), and prints their medians and the ratio -x / default.
+# --os9 times `orvex-asm -q --os9 SOURCE` (the rules of OS-9 sources, with
+# as many passes as their sizes need) against `orvex-asm -q -x SOURCE` so.
 # BENCH_CMAKE_FLAGS adds configure flags to try a build variant, e.g.
 #   BENCH_CMAKE_FLAGS="-DCMAKE_EXE_LINKER_FLAGS=-static" bench/run.sh
 # Builds a Release binary in build-bench/ and prints, per size, the median
@@ -15,6 +17,9 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 extended=0
 if [ "${1:-}" = "-x" ]; then
   extended=1
+  shift
+elif [ "${1:-}" = "--os9" ]; then
+  extended=2
   shift
 fi
 runs=${1:-15}
@@ -87,7 +92,20 @@ done
 python3 -c 'import sys; print("600,000 lines take %.1fx the time of 60,000" % (float(sys.argv[2]) / float(sys.argv[1])))' \
   "${wall[60000]}" "${wall[600000]}"
 
-[ "$extended" -eq 1 ] || exit 0
+[ "$extended" -ne 0 ] || exit 0
+echo
+if [ "$extended" -eq 2 ]; then
+  echo "OS-9 rules (--os9) against the extended syntax (-x), run in turn; load $(cut -d' ' -f1-3 /proc/loadavg)"
+  printf '%9s %14s %14s %12s %12s %10s %10s\n' lines "-x wall" "--os9 wall" "-x CPU" "--os9 CPU" "wall os9/x" "CPU os9/x"
+  for n in 6000 60000 600000; do
+    src="$build/bench-$n.asm"
+    "$asm" -q --os9 "$src" || { echo "bench: $src does not assemble cleanly with --os9" >&2; exit 1; }
+    read -r wd wx cd cx rw rc < <(python3 "$top/bench/compare.py" "$runs" "$asm" -q -x "$src" -- "$asm" -q --os9 "$src")
+    printf '%9d %11s ms %11s ms %9s ms %9s ms %10s %10s\n' "$n" "$wd" "$wx" "$cd" "$cx" "$rw" "$rc"
+  done
+  echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
+  exit 0
+fi
 echo
 echo "extended syntax (-x) against the default, run in turn; load $(cut -d' ' -f1-3 /proc/loadavg)"
 printf '%9s %14s %14s %12s %12s %10s %10s\n' lines "default wall" "-x wall" "default CPU" "-x CPU" "wall -x/d" "CPU -x/d"

@@ -547,12 +547,14 @@ bool forwardOrRedefined(const Engine& engine) {
     return false;
 }
 
-// Assembles the program starting in `start` and checks the outputs.
-Placement run(const Program& program, const Dialect& start) {
+// Assembles the program starting in `start` and checks the outputs; with
+// `modules` as orvex-asm -f os9 writes only the OS-9 modules.
+Placement run(const Program& program, const Dialect& start, bool modules = false) {
     SilentHost host;
     Engine engine(host);
     engine.checkSizes = true;
     engine.startDialect = start;
+    engine.moduleOutput = modules;
     MemoryFiles files;
     files.files = program.files;
     engine.files = &files;
@@ -623,6 +625,13 @@ Placement run(const Program& program, const Dialect& start) {
         previous = w.line;
     }
     checkSymbolFile(engine);
+    // Without a fault every byte is a module's, so the modules hold the
+    // object's bytes in their order; a module's header has its parity.
+    if (modules && engine.errcnt == 0) {
+        require(engine.moduleBytes.size() == placed.size());
+        for (std::size_t i = 0; i < placed.size(); ++i)
+            require(engine.moduleBytes[i] == placed[i].byte);
+    }
     placement.errors = engine.errcnt;
     for (const Placed& p : placed) placement.addresses.push_back(p.addr);
     return placement;
@@ -731,7 +740,8 @@ Dialect with6309(Dialect d) {
 // offsets when the input asks for it), and the last two again with
 // case-sensitive names (--case); the 6309's instructions with the default
 // dialect (left to right, no operators) and with the extended syntax by
-// precedence.
+// precedence; and the rules of OS-9 sources (--os9), once also writing
+// only the modules (-f os9).
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     Program program = split(std::string_view(reinterpret_cast<const char*>(data), size));
     runBoth(program, Dialect::standard());
@@ -743,5 +753,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
     runBoth(program, with6309(Dialect::standard()));
     runBoth(program, with6309(Dialect::extendedSyntax(true)));
+    // The sources of OS-9: S-records, and the modules alone.
+    runBoth(program, Dialect{}.withOs9Rules());
+    run(program, Dialect{}.withOs9Rules(), true);
     return 0;
 }
