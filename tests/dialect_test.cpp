@@ -423,7 +423,7 @@ TEST(Dialect, DefaultLinesUnchangedByAnySingleFeature) {
         &Dialect::blankAfterHash,    &Dialect::moreDirectives,    &Dialect::oneSyntaxReport,
         &Dialect::blankAfterComma,   &Dialect::moreData,          &Dialect::emptyRegisterList,
         &Dialect::mixedRegisters,    &Dialect::macroQuotes,       &Dialect::forwardChains,
-        &Dialect::caseSensitive,     &Dialect::anonymousLabels,
+        &Dialect::caseSensitive,     &Dialect::anonymousLabels,   &Dialect::fccLists,
     };
     for (auto feature : features) {
         Result r = assembleText(source, Switches{true, true, only(feature)});
