@@ -35,6 +35,7 @@
 #include "output/symbolfile.h"
 #include "platform/textfile.h"
 #include "source/files.h"
+#include "tests/agreement.h"
 
 using namespace orvex;
 
@@ -743,5 +744,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
     runBoth(program, with6309(Dialect::standard()));
     runBoth(program, with6309(Dialect::extendedSyntax(true)));
+    // Every line that the default dialect reads cleanly reads the same in
+    // each extended mode, but where a documented row says otherwise.
+    for (const agreement::Mode& mode : agreement::modes())
+        require(agreement::compare(program.main, program.defines, mode).differences.empty());
     return 0;
 }

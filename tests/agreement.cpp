@@ -111,7 +111,8 @@ bool indexRegisterAt(std::string_view operand, std::size_t comma) {
 bool forcedOffset(const LineView& line) {
     std::string_view op = operandOf(line.text);
     std::size_t i = !op.empty() && op[0] == '[' ? 1 : 0;
-    return i < op.size() && (op[i] == '<' || op[i] == '>') && op.find(',') != std::string_view::npos;
+    return i < op.size() && (op[i] == '<' || op[i] == '>') &&
+           op.find(',') != std::string_view::npos;
 }
 
 // 0,X with --keep-zero-offset: the 5-bit form A6 00 instead of A6 84.
@@ -132,13 +133,12 @@ bool registerName6309(const LineView& line) {
                                       op[i - 1] == '_' || op[i - 1] == '.' || op[i - 1] == '$');
         if (!startsName) continue;
         std::size_t j = i;
-        while (j < op.size() && (std::isalnum(static_cast<unsigned char>(op[j])) ||
-                                 op[j] == '_' || op[j] == '.' || op[j] == '$'))
+        while (j < op.size() && (std::isalnum(static_cast<unsigned char>(op[j])) || op[j] == '_' ||
+                                 op[j] == '.' || op[j] == '$'))
             ++j;
         std::string name(op.substr(i, j - i));
         for (char& c : name) c = char(std::toupper(static_cast<unsigned char>(c)));
-        if (name == "E" || name == "F" || name == "W" || name == "V" || name == "Q" ||
-            name == "MD")
+        if (name == "E" || name == "F" || name == "W" || name == "V" || name == "Q" || name == "MD")
             return true;
     }
     return false;
@@ -189,12 +189,12 @@ const std::vector<IntendedDifference> kIntendedDifferences = {
 
 const std::vector<Mode>& modes() {
     static const std::vector<Mode> all = {
-        {"-x", Dialect::extendedSyntax(false)},
-        {"--precedence", Dialect::extendedSyntax(true)},
-        {"-x --case", withCase(Dialect::extendedSyntax(false))},
-        {"--6309", with6309(Dialect::standard())},
-        {"-x --6309", with6309(Dialect::extendedSyntax(false))},
-        {"--keep-zero-offset", keepingZero()},
+        {"-x",                 Dialect::extendedSyntax(false)          },
+        {"--precedence",       Dialect::extendedSyntax(true)           },
+        {"-x --case",          withCase(Dialect::extendedSyntax(false))},
+        {"--6309",             with6309(Dialect::standard())           },
+        {"-x --6309",          with6309(Dialect::extendedSyntax(false))},
+        {"--keep-zero-offset", keepingZero()                           },
     };
     return all;
 }
@@ -222,8 +222,8 @@ struct LineRun {
 
 struct Run {
     bool abandoned = false;
-    uint32_t abandonedAt = 0;  // the line of the zero divisor
-    std::vector<LineRun> lines;  // by line number (0 unused)
+    uint32_t abandonedAt = 0;                      // the line of the zero divisor
+    std::vector<LineRun> lines;                    // by line number (0 unused)
     std::multimap<std::string, uint16_t> symbols;  // by the first 8 characters in capitals
 };
 
@@ -287,7 +287,8 @@ Run assembleRun(const std::string& text, std::size_t lines, const std::vector<Pr
     }
     lst.close();
     for (const LineFact& f : facts.lines) {
-        if (f.origin.file != 0 || f.origin.macro != -1 || f.origin.line >= run.lines.size()) continue;
+        if (f.origin.file != 0 || f.origin.macro != -1 || f.origin.line >= run.lines.size())
+            continue;
         LineRun& l = run.lines[f.origin.line];
         l.seen = true;
         l.address = f.address;
@@ -297,7 +298,8 @@ Run assembleRun(const std::string& text, std::size_t lines, const std::vector<Pr
         if (f.error) l.unclean = l.error = true;
     }
     for (const Report& r : engine.reports) {
-        if (r.severity == Severity::kNote || r.origin.file != 0 || r.origin.line >= run.lines.size())
+        if (r.severity == Severity::kNote || r.origin.file != 0 ||
+            r.origin.line >= run.lines.size())
             continue;
         LineRun& l = run.lines[r.origin.line];
         l.unclean = true;
@@ -467,8 +469,8 @@ Outcome compare(std::string_view source, const std::vector<Predefined>& defines,
         if (other.abandoned) {
             uint32_t n = other.abandonedAt;
             out.compared = true;
-            out.differences.push_back(Difference{
-                n, n < lines.size() ? lines[n] : "", std::string("a zero divisor with ") + mode.name});
+            out.differences.push_back(Difference{n, n < lines.size() ? lines[n] : "",
+                                                 std::string("a zero divisor with ") + mode.name});
             return out;
         }
         break;
@@ -509,9 +511,9 @@ Outcome compare(std::string_view source, const std::vector<Predefined>& defines,
         out.differences.push_back(
             Difference{0, "", "symbol " + name + " of the default dialect not so in " + mode.name});
     else if (missingFrom(other, standard, name))
-        out.differences.push_back(
-            Difference{0, "", "symbol " + name + " of " + std::string(mode.name) +
-                                  " not so in the default dialect"});
+        out.differences.push_back(Difference{0, "",
+                                             "symbol " + name + " of " + std::string(mode.name) +
+                                                 " not so in the default dialect"});
     return out;
 }
 
