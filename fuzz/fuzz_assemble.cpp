@@ -19,6 +19,11 @@
 // A run that keeps zero offsets is compared with the same run without:
 // the choice of postbyte never changes a line's size, so both place their
 // bytes at the same addresses.
+//
+// And every line of the main source that the default dialect reads
+// cleanly must read the same in each extended mode (tests/agreement.h):
+// the same bytes at the same address, listing bytes and symbols, but where
+// a documented row of intended differences says otherwise.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
