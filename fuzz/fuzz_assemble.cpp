@@ -751,7 +751,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     runBoth(program, with6309(Dialect::extendedSyntax(true)));
     // Every line that the default dialect reads cleanly reads the same in
     // each extended mode, but where a documented row says otherwise.
+    agreement::Comparison comparison(program.main, program.defines);
     for (const agreement::Mode& mode : agreement::modes())
-        require(agreement::compare(program.main, program.defines, mode).differences.empty());
+        require(comparison.against(mode).differences.empty());
     return 0;
 }

@@ -340,6 +340,7 @@ bool nameChar(char c) {
 
 // For each line: a name on it written elsewhere in other letters' case, and
 // a name of more than 8 characters whose first 8 another name shares.
+// `lines` from the first line on; the flags likewise.
 void nameClashes(const std::vector<std::string>& lines, const Run& standard,
                  std::vector<bool>& otherCase, std::vector<bool>& sharedPrefix) {
     std::map<std::string, std::set<std::string>> spellings;  // by key8: the whole names as written
@@ -407,78 +408,106 @@ std::string joinLines(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-Outcome compare(std::string_view source, const std::vector<Predefined>& defines, const Mode& mode,
-                const std::vector<IntendedDifference>& rowsGiven) {
-    Outcome out;
-    std::vector<std::string> lines = splitLines(source);
-    // Line numbers from 1: index 0 stands for no line.
-    lines.insert(lines.begin(), std::string());
-    std::vector<std::string> body(lines.begin() + 1, lines.end());
+namespace {
 
-    // A zero divisor abandons the run: its line is left out.
-    std::vector<bool> out_(lines.size(), false);
-    Run first;
+// Leaves out the line `n` (a comment line keeps the numbers of the others).
+void dropLine(std::vector<std::string>& body, std::vector<bool>& dropped, std::size_t n) {
+    dropped[n] = true;
+    body[n - 1] = "*";
+}
+
+}  // namespace
+
+// Leaves out, until what is left reads cleanly in the default dialect, the
+// lines that the default dialect rejects or warns of, the lines that switch
+// the dialect, and a zero divisor's line.  False when that cannot be done.
+bool Comparison::settle(std::vector<std::string>& body, std::vector<bool>& dropped,
+                        const LineFilter& alsoDrop) const {
     for (;;) {
-        first = assembleRun(joinLines(body), body.size(), defines, Dialect::standard());
-        if (!first.abandoned) break;
-        uint32_t n = first.abandonedAt;
-        if (n == 0 || n >= lines.size() || out_[n]) return out;
-        out_[n] = true;
-        body[n - 1] = "*";
+        Run standard = assembleRun(joinLines(body), body.size(), defines_, Dialect::standard());
+        if (standard.abandoned) {
+            uint32_t n = standard.abandonedAt;
+            if (n == 0 || n >= lines_.size() || dropped[n]) return false;
+            dropLine(body, dropped, n);
+            continue;
+        }
+        bool removed = false;
+        for (std::size_t n = 1; n < lines_.size(); ++n) {
+            if (dropped[n]) continue;
+            const LineRun& l = standard.lines[n];
+            if (l.unclean || switchesDialect(lines_[n]) ||
+                (alsoDrop && alsoDrop(n, l.bytes, l.value))) {
+                dropLine(body, dropped, n);
+                removed = true;
+            }
+        }
+        if (!removed) return true;
     }
-    std::vector<bool> otherCase, sharedPrefix;
-    nameClashes(lines, first, otherCase, sharedPrefix);
+}
+
+Comparison::Comparison(std::string_view source, std::vector<Predefined> defines)
+    : defines_(std::move(defines)) {
+    lines_ = splitLines(source);
+    // Line numbers from 1: index 0 stands for no line.
+    lines_.insert(lines_.begin(), std::string());
+    body_.assign(lines_.begin() + 1, lines_.end());
+    dropped_.assign(lines_.size(), false);
+    settled_ = settle(body_, dropped_, {});
+}
+
+Outcome Comparison::against(const Mode& mode,
+                            const std::vector<IntendedDifference>& rowsGiven) const {
+    Outcome out;
+    if (!settled_) return out;
+    std::vector<std::string> body = body_;
+    std::vector<bool> dropped = dropped_;
 
     std::vector<const IntendedDifference*> rows;
     for (const IntendedDifference& r : rowsGiven)
         if (r.applies(mode.dialect)) rows.push_back(&r);
-
-    // Leave out what the default dialect does not read cleanly and what a
-    // row describes, until what is left reads cleanly in the default dialect.
+    std::vector<bool> otherCase, sharedPrefix;
+    {
+        Run standard = assembleRun(joinLines(body), body.size(), defines_, Dialect::standard());
+        nameClashes(body, standard, otherCase, sharedPrefix);
+    }
+    // The lines the rows describe by their text, and then those the mode
+    // warns of in a row's kind, each time until the rest reads cleanly.
+    auto described = [&](std::size_t n, const std::vector<uint8_t>& bytes, uint16_t value) {
+        LineView view{lines_[n], bytes, value, otherCase[n - 1], sharedPrefix[n - 1]};
+        for (const IntendedDifference* r : rows)
+            if (r->describes(view)) return true;
+        return false;
+    };
+    if (!settle(body, dropped, described)) return out;
     Run standard, other;
     for (;;) {
         std::string text = joinLines(body);
-        standard = assembleRun(text, body.size(), defines, Dialect::standard());
-        other = assembleRun(text, body.size(), defines, mode.dialect);
-        // A mode that abandons where the default dialect does not differs.
-        if (standard.abandoned) {
-            uint32_t n = standard.abandonedAt;
-            if (n == 0 || n >= lines.size() || out_[n]) return out;
-            out_[n] = true;
-            body[n - 1] = "*";
-            continue;
-        }
+        standard = assembleRun(text, body.size(), defines_, Dialect::standard());
+        other = assembleRun(text, body.size(), defines_, mode.dialect);
         bool removed = false;
-        for (std::size_t n = 1; n < lines.size(); ++n) {
-            if (out_[n]) continue;
-            const LineRun& s = standard.lines[n];
-            // A line that switches the dialect is no line of the default dialect.
-            bool drop = s.unclean || switchesDialect(lines[n]);
-            for (const IntendedDifference* r : rows) {
-                if (drop) break;
-                LineView view{lines[n], s.bytes, s.value, otherCase[n], sharedPrefix[n]};
-                drop = r->describes(view);
-                for (WarningKind w : other.lines[n].warnings)
-                    if (r->warning != WarningKind::kOther && w == r->warning) drop = true;
-            }
-            if (!drop) continue;
-            out_[n] = removed = true;
-            body[n - 1] = "*";
+        for (std::size_t n = 1; n < lines_.size() && !other.abandoned; ++n) {
+            if (dropped[n]) continue;
+            for (WarningKind w : other.lines[n].warnings)
+                for (const IntendedDifference* r : rows)
+                    if (r->warning != WarningKind::kOther && w == r->warning && !dropped[n]) {
+                        dropLine(body, dropped, n);
+                        removed = true;
+                    }
         }
-        if (removed) continue;
-        if (other.abandoned) {
-            uint32_t n = other.abandonedAt;
-            out.compared = true;
-            out.differences.push_back(Difference{n, n < lines.size() ? lines[n] : "",
-                                                 std::string("a zero divisor with ") + mode.name});
-            return out;
-        }
-        break;
+        if (!removed) break;
+        if (!settle(body, dropped, described)) return out;
     }
 
     out.compared = true;
-    for (std::size_t n = 1; n < lines.size(); ++n) {
-        if (out_[n]) continue;
+    // A mode that abandons where the default dialect does not differs.
+    if (other.abandoned) {
+        uint32_t n = other.abandonedAt;
+        out.differences.push_back(Difference{n, n < lines_.size() ? lines_[n] : "",
+                                             std::string("a zero divisor with ") + mode.name});
+        return out;
+    }
+    for (std::size_t n = 1; n < lines_.size(); ++n) {
+        if (dropped[n]) continue;
         const LineRun& s = standard.lines[n];
         const LineRun& o = other.lines[n];
         if (!s.seen) continue;
@@ -493,7 +522,7 @@ Outcome compare(std::string_view source, const std::vector<Predefined>& defines,
                    " gives " + hexBytes(o.bytes) + " at " + hex4(o.address);
         else if (o.listed != s.listed)
             what = std::string("listed otherwise with ") + mode.name;
-        if (!what.empty()) out.differences.push_back(Difference{uint32_t(n), lines[n], what});
+        if (!what.empty()) out.differences.push_back(Difference{uint32_t(n), lines_[n], what});
     }
     // The same symbols with the same values, both ways.
     auto missingFrom = [](const Run& a, const Run& b, std::string& name) {
@@ -515,6 +544,11 @@ Outcome compare(std::string_view source, const std::vector<Predefined>& defines,
                                              "symbol " + name + " of " + std::string(mode.name) +
                                                  " not so in the default dialect"});
     return out;
+}
+
+Outcome compare(std::string_view source, const std::vector<Predefined>& defines, const Mode& mode,
+                const std::vector<IntendedDifference>& rows) {
+    return Comparison(source, defines).against(mode, rows);
 }
 
 }  // namespace orvex::agreement

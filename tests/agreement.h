@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,6 +63,26 @@ struct Outcome {
     bool compared = false;  // false when the default run was abandoned (a zero divisor)
     int lines = 0;          // lines compared
     std::vector<Difference> differences;
+};
+
+// One source against several modes: the default dialect's clean lines are
+// found once.
+class Comparison {
+  public:
+    Comparison(std::string_view source, std::vector<Predefined> defines);
+    Outcome against(const Mode& mode,
+                    const std::vector<IntendedDifference>& rows = kIntendedDifferences) const;
+
+  private:
+    using LineFilter =
+        std::function<bool(std::size_t line, const std::vector<uint8_t>& bytes, uint16_t value)>;
+    bool settle(std::vector<std::string>& body, std::vector<bool>& dropped,
+                const LineFilter& alsoDrop) const;
+    std::vector<Predefined> defines_;
+    std::vector<std::string> lines_;  // from 1; lines_[0] is empty
+    std::vector<std::string> body_;   // what is assembled: lines_ from 1, dropped ones as "*"
+    std::vector<bool> dropped_;
+    bool settled_ = false;
 };
 
 // Compares the source (main file only; -D names as given) in the default

@@ -19,8 +19,9 @@ int main(int argc, char** argv) {
         }
         std::stringstream text;
         text << in.rdbuf();
+        Comparison comparison(text.str(), {});
         for (const Mode& mode : modes()) {
-            Outcome o = compare(text.str(), {}, mode);
+            Outcome o = comparison.against(mode);
             for (const Difference& d : o.differences) {
                 std::printf("%s:%u: %s\n  %s\n", argv[i], d.line, d.what.c_str(), d.source.c_str());
                 status = 1;
