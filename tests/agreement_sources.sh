@@ -6,7 +6,7 @@
 set -euo pipefail
 check=$1 top=$2 build=$3
 bench="$build/agreement-bench.asm"
-python3 "$top/bench/gen_source.py" 20000 -o "$bench"
+python3 "$top/bench/gen_source.py" 60000 -o "$bench"
 shopt -s nullglob globstar
 files=("$top"/examples/*.asm "$top"/tests/data/**/*.asm "$top"/tests/data/**/*.inc
        "$top"/fuzz/corpus/* "$top"/fuzz/regressions/* "$bench")
