@@ -36,7 +36,7 @@ void Engine::assemble() {
     round_ = 0;
     tracking_ = maybeChain_ = false;
     shortestPending_ = sizing_ = false;
-    missing_.fill(0);
+    missing_.clear();
     chainReports_.clear();
     nextChainReport_ = 0;
     nextChainLine_ = kForwardMark;

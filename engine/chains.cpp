@@ -13,22 +13,10 @@
 
 namespace orvex {
 
-namespace {
-
-// A bit of the `missing_` set for the name in `name` (a buffer of at least 8
-// bytes): its first 8 characters decide, since two names that share them
-// only make one more pass.
-std::size_t nameBit(const char* name) {
-    return std::size_t((bufferKey(name) * 0x9E3779B97F4A7C15ULL) >> 52);
-}
-
-}  // namespace
-
 // The first pass used the name in lblbuf before any line defined it.
 void Engine::noteMissing() {
     if (round_ != 1) return;
-    std::size_t bit = nameBit(lblbuf);
-    missing_[bit / 64] |= uint64_t(1) << (bit % 64);
+    missing_.insert(lblbuf);
 }
 
 // A use of a value resting on a forward reference; symidx is its symbol.
@@ -43,8 +31,9 @@ void Engine::noteEarlyRead() {
 void Engine::noteForwardValue() {
     if (round_ != 1 || maybeChain_) return;
     const Symbol& s = symbols[curlabel];
-    std::size_t bit = nameBit(s.name);
-    if (s.created == 0 || (missing_[bit / 64] >> (bit % 64)) & 1) maybeChain_ = true;
+    // Exactly the names used early: an unrelated name must not make a pass
+    // that the output can show (a report of a forward reference).
+    if (s.created == 0 || missing_.count(s.name)) maybeChain_ = true;
 }
 
 // Runs pass 1 again while a chain needs it.  The values that the first

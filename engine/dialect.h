@@ -32,6 +32,7 @@ struct Dialect {
     bool localLabels = false;        // 1$ ... 99$, known between two ordinary labels
     bool blankAfterComma = false;    // FCB 1, 2 and LDA 1, X: blanks after a comma are skipped
     bool moreData = false;           // FCN, DS as RMB, 'strings' in FCB and DB
+    bool fccLists = false;           // FCC 'MUL',EOT: items after FCC's string
     bool emptyRegisterList = false;  // PSHS with no register: 34 00
     bool mixedRegisters = false;     // EXG B,X encoded, with a warning
     bool macroQuotes = false;        // macro arguments in '...', and \, for a comma
@@ -78,7 +79,7 @@ struct Dialect {
                mnemonics6800 || operators || precedence || registerLikeNames || radixSuffixes ||
                indexedForms || blankAfterHash || moreDirectives || endAddress || oneSyntaxReport ||
                includes || conditionals || macros || localLabels || blankAfterComma || moreData ||
-               emptyRegisterList || mixedRegisters || macroQuotes || statementStar ||
+               fccLists || emptyRegisterList || mixedRegisters || macroQuotes || statementStar ||
                hashComments || namesAndValues() || os9Rules();
     }
     // Any rule of OS-9 sources.
@@ -122,7 +123,7 @@ struct Dialect {
         d.radixSuffixes = d.indexedForms = d.blankAfterHash = d.moreDirectives = true;
         d.endAddress = d.oneSyntaxReport = true;
         d.includes = d.conditionals = d.macros = d.localLabels = true;
-        d.blankAfterComma = d.moreData = d.emptyRegisterList = d.mixedRegisters = true;
+        d.blankAfterComma = d.moreData = d.fccLists = d.emptyRegisterList = d.mixedRegisters = true;
         d.macroQuotes = d.statementStar = true;
         d.forwardChains = d.anonymousLabels = d.hashComments = true;
         d.precedence = withPrecedence;

@@ -8,7 +8,6 @@
 // the run and reaches the caller, which closes the files.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -398,6 +397,7 @@ class Engine {
     uint32_t apply32(char op, uint32_t a, uint32_t b);
     void dataItems(bool words);
     int quotedString() const;
+    void fccItems(char delim, bool& overflow);
     [[gnu::cold, gnu::noinline]] void checkStar();
     [[gnu::cold, gnu::noinline]] void warnSizes(int first, int second);  // register codes
     int pairRegister();
@@ -485,8 +485,8 @@ class Engine {
     uint8_t round_ = 0;        // passes of this run so far, the current one included
     bool tracking_ = false;    // early reads are recorded in this pass
     bool maybeChain_ = false;  // the first pass gave a forward value to a name used earlier
-    // Names that the first pass used before they were defined, as bits of a hash.
-    std::array<uint64_t, 64> missing_{};
+    // Names that the first pass used before they were defined.
+    std::unordered_set<std::string> missing_;
     std::vector<EarlyRead> earlyReads_;
     std::vector<ChainReport> chainReports_;  // lines of pass 2 to report, in order
     std::size_t nextChainReport_ = 0;

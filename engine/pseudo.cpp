@@ -46,10 +46,15 @@ void Engine::pseudo() {
             else
                 overflow = true;
         }
+        if (c == delim) ++pos;
+        if (pstype == kFcc && dialect.fccLists && c == delim && at() == ',') {
+            ++pos;
+            afterComma();
+            fccItems(delim, overflow);
+        }
         // A string longer than a line's 64 bytes keeps its first 64 (unless
         // strings have no limit).
         if (overflow) error(kErrRange);
-        if (c == delim) ++pos;
         if (!endsOperand(linebuf[pos])) error(kErrSyntax);
         break;
     }
@@ -225,14 +230,56 @@ void Engine::dataItems(bool words) {
     loc = origin;
 }
 
-// A '...' item of at least two characters at pos, closed before the end of
-// the item: the position of its closing quote, else 0 ('A' and 'A'+1 are
-// character constants, and so are 'A,'B of the sources without closing quotes).
+// FCC 'MUL',EOT and FCC "AB",13,10: after FCC's string, more items, each
+// a string in the same delimiter (or "..." or '...' as in FCB) or an
+// expression giving one byte.
+void Engine::fccItems(char delim, bool& overflow) {
+    auto put = [&](uint16_t v) {
+        if (codelen < stringMax())
+            code[codelen++] = uint8_t(v);
+        else
+            overflow = true;
+    };
+    for (;;) {
+        const char c = at();
+        int close;
+        if (c != '\'' && (c == delim || (c == '"' && dialect.dataDirectives))) {
+            const char* end = std::strchr(linebuf + pos + 1, c);
+            if (!end) {
+                error(kErrSyntax);
+                pos = int(std::strlen(linebuf));
+                return;
+            }
+            for (++pos; linebuf + pos < end; ++pos) put(uint8_t(at()));
+            ++pos;
+        } else if ((close = quotedString()) > 0) {
+            for (++pos; pos < close; ++pos) put(uint8_t(at()));
+            ++pos;
+        } else {
+            put(expr());
+        }
+        if (at() != ',') return;
+        ++pos;
+        afterComma();
+    }
+}
+
+// A '...' item at pos: the position of its closing quote, else 0.  The
+// Motorola character constant comes first: ' and one character is a
+// constant wherever what follows it (after an optional closing quote) can
+// follow a term: a comma, the operand's end or an operator ('A,  'A'  ',
+// ''  'A+1).  Only where that reading cannot hold is the item a string: two
+// or more characters up to a quote that is itself followed by a comma or
+// the operand's end ('MINE',$80).  Nothing is looked for beyond that quote.
 int Engine::quotedString() const {
     const char* p = linebuf + pos;
-    if (p[1] == '\0' || p[1] == '\'' || p[2] == '\0' || p[2] == '\'') return 0;
-    const char* close = std::strchr(p + 3, '\'');
-    if (!close || !(close[1] == ',' || endsOperand(close[1]))) return 0;
+    if (p[0] != '\'' || p[1] == '\0') return 0;
+    const char* after = p + 2;
+    if (*after == '\'' && dialect.closingQuote) ++after;
+    if (after[0] == ',' || endsOperand(after[0]) || std::strchr("+-*/&|^<>!%=)", after[0]))
+        return 0;
+    const char* close = std::strchr(p + 2, '\'');
+    if (!close || close - p < 3 || !(close[1] == ',' || endsOperand(close[1]))) return 0;
     return int(close - linebuf);
 }
 

@@ -19,6 +19,11 @@
 // A run that keeps zero offsets is compared with the same run without:
 // the choice of postbyte never changes a line's size, so both place their
 // bytes at the same addresses.
+//
+// And every line of the main source that the default dialect reads
+// cleanly must read the same in each extended mode (tests/agreement.h):
+// the same bytes at the same address, listing bytes and symbols, but where
+// a documented row of intended differences says otherwise.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -35,6 +40,7 @@
 #include "output/symbolfile.h"
 #include "platform/textfile.h"
 #include "source/files.h"
+#include "tests/agreement.h"
 
 using namespace orvex;
 
@@ -756,5 +762,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     // The sources of OS-9: S-records, and the modules alone.
     runBoth(program, Dialect{}.withOs9Rules());
     run(program, Dialect{}.withOs9Rules(), true);
+    // Every line that the default dialect reads cleanly reads the same in
+    // each extended mode, but where a documented row says otherwise.
+    agreement::Comparison comparison(program.main, program.defines);
+    for (const agreement::Mode& mode : agreement::modes())
+        require(comparison.against(mode).differences.empty());
     return 0;
 }

@@ -3,8 +3,9 @@
 # input of fuzz/regressions/, the test sources and the examples; the target
 # assembles each input in the default dialect, the extended syntax and the
 # extended syntax with precedence (the last two also with case-sensitive
-# names), and with the 6309's instructions, and reads each run's symbols
-# file back.  Exits non-zero when any of them crashes,
+# names), and with the 6309's instructions, reads each run's symbols
+# file back, and compares each extended mode with the default dialect on
+# every line the default dialect reads cleanly.  Exits non-zero when any of them crashes,
 # breaks an invariant or runs longer than a minute (a hang).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)

@@ -289,6 +289,14 @@ const ChainCase kChains[] = {
     // the forward value takes the long form in every pass: the size stays 4
     {" LDA V,X\nV EQU W\nW EQU 4\n NOP\n",
         {"A6 89 00 00 12", forwardOn(1, "V"), 3}, {"A6 89 00 04 12", {}, 4}},
+    // whether pass 1 runs again is decided by the names used early
+    // themselves: AGS and BGS, unrelated to XV, give the same result
+    {" FDB AGS\nXV LDA XV\nXV EQU AGS\nAGS EQU 5\n",
+        {"00 05 B6 00 00", {"Line 2:error Redefined label"}, 2},
+        {"00 05 B6 00 00", {"Line 2:error Redefined label"}, 2}},
+    {" FDB BGS\nXV LDA XV\nXV EQU BGS\nBGS EQU 5\n",
+        {"00 05 B6 00 00", {"Line 2:error Redefined label"}, 2},
+        {"00 05 B6 00 00", {"Line 2:error Redefined label"}, 2}},
     // two lines use the value early, each is reported once
     {" FDB A\n FDB A+1\nA EQU B\nB EQU 6\n",
         {"00 00 00 01", {"Line 1:error Forward reference label: A",
