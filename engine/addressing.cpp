@@ -289,7 +289,7 @@ void Engine::bldaddr(int mode, const AdjustTable& adj) {
 
     case kAddr:
         if (I) return extendedIndirect();
-        if ((val >> 8) == dp && !sizeForward()) {
+        if (!sizeForward() && (val >> 8) == dp) {
             lastOpcode() |= adj[1];
             append(uint8_t(val));
         } else {
@@ -342,7 +342,7 @@ void Engine::bldaddr(int mode, const AdjustTable& adj) {
         lastOpcode() |= adj[4];
         if (idxreg == kPcr) {
             uint16_t offset = pcConst_ ? val : uint16_t(val - (loc + codelen + 2));
-            if (fits8(offset) && !sizeForward()) {
+            if (!sizeForward() && fits8(offset)) {
                 append(uint8_t(0x8C + I));
                 append(uint8_t(offset));
             } else {
@@ -352,10 +352,12 @@ void Engine::bldaddr(int mode, const AdjustTable& adj) {
                 append(uint8_t(offset));
             }
             val = offset;
-        } else if (fits8(val) && !sizeForward()) {
+        } else if (!sizeForward() && fits8(val)) {
             if (fits5(val) && I == 0) {
                 // Where only the digit 0 keeps the 5-bit form, $0, Z or 1-1 give ,R.
                 shortPostbyte(dialect.keepZeroOffset || (dialect.zeroDigitOffset && zeroDigit_));
+            } else if (val == 0 && dialect.zeroDigitOffset && !zeroDigit_) {
+                append(uint8_t(0x84 + R + I));  // [Z,U] as [,U]: no indirect form has 5 bits
             } else {
                 append(uint8_t(0x88 + R + I));
                 append(uint8_t(val));

@@ -280,6 +280,8 @@ class Engine {
     // A forward reference where a form is chosen by the value: the longest
     // form in the first pass; where forward references take the shortest
     // form, every later pass chooses by the value the pass before gave.
+    // Asked before the value is looked at, so that the first pass learns of
+    // every such reference.
     bool sizeForward() {
         if (!forward() || !dialect.shortestForward) return forward();
         if (round_ == 1) shortestPending_ = true;

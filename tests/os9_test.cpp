@@ -190,6 +190,9 @@ const RuleCase kRules[] = {
     // forward references take the shortest form that fits, settled over passes
     {&Dialect::shortestForward, " LEAX MSG,PCR\n RMB 27\nMSG NOP",
         {"30 8D 00 1B 12", kNone}, {"30 8C 1B 12", kNone}, {"30 8C 1B 12", kNone}},
+    // (where the first pass's value, 0, would not fit: the pass still learns of it)
+    {&Dialect::shortestForward, " ORG $1000\n LEAX MSG,PCR\n RMB 20\nMSG NOP",
+        {"30 8D 00 14 12", kNone}, {"30 8C 14 12", kNone}, {"30 8C 14 12", kNone}},
     {&Dialect::shortestForward, " LDB LATER,U\n LDA PAGE0\nLATER EQU 5\nPAGE0 EQU $10",
         {"E6 C9 00 05 B6 00 10", kNone}, {"E6 45 96 10", kNone}, {"E6 45 96 10", kNone}},
     // a label that moves into the direct page as the line before it shrinks
@@ -214,6 +217,9 @@ const RuleCase kRules[] = {
     {&Dialect::zeroDigitOffset, "Z EQU 0\n LDA $0,X\n LDA Z,X\n LDA 1-1,X\n LDA 00,Y",
         {"A6 84 A6 84 A6 84 A6 A4", kNone}, {"A6 84 A6 84 A6 84 A6 A4", kNone},
         {"A6 84 A6 84 A6 84 A6 A4", kNone}},
+    // indirect: a zero that is not the digit 0 gives [,R]; [0,R] keeps its 8-bit offset
+    {&Dialect::zeroDigitOffset, "Z EQU 0\n JMP [Z,U]\n JMP [0,U]",
+        {"6E D8 00 6E D8 00", kNone}, {"6E D4 6E D8 00", kNone}, {"6E D4 6E D8 00", kNone}},
     // a forward name that is 0: the long form, or where sizes settle ,X
     {&Dialect::zeroDigitOffset, " LDA LATER,X\nLATER EQU 0",
         {"A6 89 00 00", kNone}, {"A6 89 00 00", kNone}, {"A6 84", kNone}},
