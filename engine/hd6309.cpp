@@ -114,8 +114,9 @@ void Engine::memoryImmediate() {
     }
     ++pos;
     if (dialect.blankAfterHash) skipspc();
+    const int start = pos;
     uint16_t v = expr();
-    if (!fitsByte(v)) error(kErrRange);
+    if (!fitsByte(v) && !(dialect.complementByte && complementFirst(start))) error(kErrRange);
     if (at() != ',') {
         error(kErrSyntax);
         return;

@@ -134,6 +134,9 @@ const RuleCase kRules[] = {
         {"84 7F", kRange}, {"84 7F", kNone}, {"84 7F", kNone}},
     {&Dialect::complementByte, " LDB #~0+1",
         {"C6 00", kNone}, {"C6 00", kNone}, {"C6 00", kNone}},
+    {&Dialect::complementByte, " ORCC #~$80\n BITB #~$100",
+        {"1A 7F C5 FF", {"Line 1:error Value out of range", "Line 2:error Value out of range"}},
+        {"1A 7F C5 FF", kNone}, {"1A 7F C5 FF", kNone}},
     {&Dialect::complementByte, " LDB #$100",
         {"C6 00", kRange}, {"C6 00", kRange}, {"C6 00", kRange}},
 
@@ -298,6 +301,18 @@ TEST(Os9Rules, OptOs9FromItsLine) {
     Result r = assembleText(" FCB 1!2\n OPT OS9\n FCB 1!2\n");
     EXPECT_EQ(r.errors(), Lines{"Line 1:error Syntax"});
     EXPECT_EQ(hexBytes(objectBytes(r)), "01 03");
+}
+
+// The 6309's AIM, OIM, EIM and TIM: their immediate of a complement too.
+TEST(Os9Rules, ComplementByteOf6309MemoryImmediates) {
+    Dialect d = os9();
+    d.cpu6309 = true;
+    const Result r = assembleText(" AIM #^$20,$40\n OIM #~$80,4,X", Switches{true, true, d});
+    EXPECT_EQ(r.errcnt, 0);
+    EXPECT_EQ(hexBytes(objectBytes(r)), "02 DF 40 61 7F 04");
+    Dialect x = Dialect::extendedSyntax(true);
+    x.cpu6309 = true;
+    EXPECT_EQ(assembleText(" OIM #~$80,4,X", Switches{true, true, x}).errors(), kRange);
 }
 
 // FCC, FCN and FCS of more than 64 bytes: whole where strings have no
