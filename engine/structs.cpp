@@ -74,7 +74,7 @@ void Engine::structInstance(int type) {
     if (!haslabel) return;
     const std::string base = symbols[curlabel].name;
     const uint16_t at = symbols[curlabel].val;
-    if (inStruct_) {
+    if (inStruct_ && base.size() > pendingType_.name.size() + 1) {
         // A field of a record type inside another: its own fields become
         // fields of the outer type too.
         const std::string field = base.substr(pendingType_.name.size() + 1);
