@@ -303,6 +303,19 @@ TEST(Os9Rules, OptOs9FromItsLine) {
     EXPECT_EQ(hexBytes(objectBytes(r)), "01 03");
 }
 
+// An included file is a block of local names of its own; the including
+// file's block goes on after it, and a blank line in the file ends only
+// the file's block.
+TEST(Os9Rules, LocalNamesOfAnIncludedFile) {
+    MemoryFiles files;
+    files.files["inc.asm"] = "a@ NOP\n BRA a@\n\na@ NOP\n";
+    Switches sw{true, true, os9()};
+    sw.files = &files;
+    const Result r = assembleText("a@ NOP\n INCLUDE inc.asm\n BRA a@", sw);
+    EXPECT_EQ(r.errors(), Lines{});
+    EXPECT_EQ(hexBytes(objectBytes(r)), "12 12 20 FD 12 20 F9");
+}
+
 // The 6309's AIM, OIM, EIM and TIM: their immediate of a complement too.
 TEST(Os9Rules, ComplementByteOf6309MemoryImmediates) {
     Dialect d = os9();
