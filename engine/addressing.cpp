@@ -61,6 +61,7 @@ void Engine::memop(const AdjustTable& adj, bool lea) {
     }
     int mode;
     if (ext_ && (at() == '<' || at() == '>') && anonymousOperand()) {
+        exprAt_ = pos;
         val = expr();  // "<" or ">" alone names an anonymous label: no forcing prefix
         mode = kAddr;
     } else {
@@ -228,6 +229,7 @@ int Engine::index() {
     }
     pos = start;
 
+    exprAt_ = start;
     val = expr();
     zeroDigit_ = pos == start + 1 && linebuf[start] == '0';
     if (at() != ',') return kAddr;
@@ -289,6 +291,8 @@ void Engine::bldaddr(int mode, const AdjustTable& adj) {
 
     case kAddr:
         if (I) return extendedIndirect();
+        if (sizing_ && forward()) [[unlikely]]
+            noteChoice(0, (val >> 8) == dp ? 0 : 1);
         if (!sizeForward() && (val >> 8) == dp) {
             lastOpcode() |= adj[1];
             append(uint8_t(val));
@@ -342,6 +346,8 @@ void Engine::bldaddr(int mode, const AdjustTable& adj) {
         lastOpcode() |= adj[4];
         if (idxreg == kPcr) {
             uint16_t offset = pcConst_ ? val : uint16_t(val - (loc + codelen + 2));
+            if (sizing_ && forward()) [[unlikely]]
+                noteChoice(1, fits8(offset) ? 0 : 1);
             if (!sizeForward() && fits8(offset)) {
                 append(uint8_t(0x8C + I));
                 append(uint8_t(offset));
@@ -352,20 +358,25 @@ void Engine::bldaddr(int mode, const AdjustTable& adj) {
                 append(uint8_t(offset));
             }
             val = offset;
-        } else if (!sizeForward() && fits8(val)) {
-            if (fits5(val) && I == 0) {
-                // Where only the digit 0 keeps the 5-bit form, $0, Z or 1-1 give ,R.
-                shortPostbyte(dialect.keepZeroOffset || (dialect.zeroDigitOffset && zeroDigit_));
-            } else if (val == 0 && dialect.zeroDigitOffset && !zeroDigit_) {
-                append(uint8_t(0x84 + R + I));  // [Z,U] as [,U]: no indirect form has 5 bits
+        } else {
+            if (sizing_ && forward()) [[unlikely]]
+                noteChoice(2, 0);  // the form that the value gives (formOf)
+            if (!sizeForward() && fits8(val)) {
+                if (fits5(val) && I == 0) {
+                    // Where only the digit 0 keeps the 5-bit form, $0, Z or 1-1 give ,R.
+                    shortPostbyte(dialect.keepZeroOffset ||
+                                  (dialect.zeroDigitOffset && zeroDigit_));
+                } else if (val == 0 && dialect.zeroDigitOffset && !zeroDigit_) {
+                    append(uint8_t(0x84 + R + I));  // [Z,U] as [,U]: no indirect form has 5 bits
+                } else {
+                    append(uint8_t(0x88 + R + I));
+                    append(uint8_t(val));
+                }
             } else {
-                append(uint8_t(0x88 + R + I));
+                append(uint8_t(0x89 + R + I));
+                append(uint8_t(val >> 8));
                 append(uint8_t(val));
             }
-        } else {
-            append(uint8_t(0x89 + R + I));
-            append(uint8_t(val >> 8));
-            append(uint8_t(val));
         }
         return;
 
@@ -393,6 +404,54 @@ void Engine::bldaddr(int mode, const AdjustTable& adj) {
         append(uint8_t(postbase[mode] + R + I));
         return;
     }
+}
+
+// A form chosen by a forward reference's value in a repeated first pass;
+// the form is filled in once the line's bytes are known (formOf).
+void Engine::noteChoice(uint8_t kind, uint8_t form) {
+    SizeChoice c{linebuf, dialect, lineno, scope_,           block_,   anonSeen_, exprAt_,   loc,
+                 dp,      kind,    form,   uint8_t(codelen), indirect, pcConst_,  zeroDigit_};
+    if (kind == 2) c.form = formOf(c, val);
+    choices_.push_back(std::move(c));
+}
+
+// The form that the value `v` takes at the choice `c`: 0 the shortest.
+uint8_t Engine::formOf(const SizeChoice& c, uint16_t v) const {
+    switch (c.kind) {
+    case 0: return (v >> 8) == c.dp ? 0 : 1;  // direct or extended
+    case 1: {                                 // 8- or 16-bit PC-relative offset
+        uint16_t offset = c.pcConst ? v : uint16_t(v - (c.loc + c.codelen + 2));
+        return fits8(offset) ? 0 : 1;
+    }
+    default:  // no or 5-bit offset, 8-bit, 16-bit
+        if (!fits8(v)) return 2;
+        if (c.indirect == 0 && fits5(v)) return 0;
+        if (v == 0 && c.dialect.zeroDigitOffset && !c.zeroDigit) return 0;
+        return 1;
+    }
+}
+
+// True when every form that the pass just ended chose by a value of the
+// pass before is the form that the values it ended with give.
+bool Engine::choicesHold() {
+    for (const SizeChoice& c : choices_) {
+        std::size_t n = c.text.size() < std::size_t(kLineMax) ? c.text.size() : kLineMax;
+        c.text.copy(linebuf, n);
+        linebuf[n] = '\0';
+        setDialect(c.dialect);
+        lineno = c.line;
+        loc = c.loc;
+        dp = c.dp;
+        scope_ = c.scope;
+        block_ = c.block;
+        anonSeen_ = c.anonSeen;
+        pos = c.start;
+        quiet_ = true;
+        const uint16_t v = expr();
+        quiet_ = false;
+        if (formOf(c, v) != c.form) return false;
+    }
+    return true;
 }
 
 }  // namespace orvex

@@ -68,6 +68,7 @@ void Engine::settleChains() {
             for (int i = 0; i < symbols.size(); ++i) before.push_back(symbols[i].val);
             for (const Anonymous& a : anonymous_) before.push_back(a.value);
             stepsBefore_.swap(steps_);
+            choices_.clear();
             sizing_ = true;
         }
         runPass();
@@ -82,6 +83,9 @@ void Engine::settleChains() {
                 again = symbols[i].val != before[k++];
             for (const Anonymous& a : anonymous_)
                 if (!again) again = a.value != before[k++];
+            // Values moved, but no form changes by them: the next pass
+            // would repeat this one.
+            if (again && choicesHold()) again = false;
         }
         for (const EarlyRead& e : earlyReads_) {
             if (symbols[e.slot].val == e.value) continue;

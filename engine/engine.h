@@ -551,6 +551,26 @@ class Engine {
     bool sizing_ = false;
     std::vector<uint16_t> steps_;
     std::vector<uint16_t> stepsBefore_;
+    // A form that a repeated first pass chose by a value of the pass
+    // before (a forward reference): enough to choose it again by the values
+    // the pass ended with.  When every such choice holds, the pass is the
+    // one that would follow it, and no further pass is needed.
+    struct SizeChoice {
+        std::string text;  // the line
+        Dialect dialect;
+        uint32_t line;
+        uint32_t scope, block;
+        std::size_t anonSeen;
+        int start;  // where the expression begins
+        uint16_t loc;
+        uint8_t dp, kind, form, codelen, indirect;
+        bool pcConst, zeroDigit;
+    };
+    std::vector<SizeChoice> choices_;
+    int exprAt_ = 0;  // where the operand's expression began
+    void noteChoice(uint8_t kind, uint8_t form);
+    uint8_t formOf(const SizeChoice& c, uint16_t v) const;
+    bool choicesHold();
 };
 
 }  // namespace orvex

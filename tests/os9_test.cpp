@@ -396,15 +396,17 @@ TEST(Os9Rules, RecordTypes) {
 // the sizes need, and two where no forward reference chooses a form.
 TEST(Os9Rules, PassesUntilTheSizesSettle) {
     EXPECT_EQ(assembleText(" LDA #1\n BRA NEXT\nNEXT NOP", Switches{true, true, os9()}).passes, 2);
+    // The second pass shrinks the LEAX; MSG moves, but no form changes by
+    // that, so no third first pass is needed.
     EXPECT_EQ(assembleText(" LEAX MSG,PCR\n RMB 27\nMSG NOP", Switches{true, true, os9()}).passes,
-              4);
+              3);
     // The first LEAX reaches ONE in 8 bits only once the second has shrunk.
     const Result r =
         assembleText(" LEAX ONE,PCR\n RMB 123\n LEAX TWO,PCR\nONE NOP\n RMB 125\nTWO NOP",
                      Switches{true, true, os9()});
     EXPECT_EQ(r.errcnt, 0);
     EXPECT_EQ(hexBytes(objectBytes(r)), "30 8C 7E 30 8C 7E 12 12");
-    EXPECT_EQ(r.passes, 5);
+    EXPECT_EQ(r.passes, 4);
 }
 
 // ---- OS-9 modules
