@@ -291,8 +291,8 @@ void Engine::bldaddr(int mode, const AdjustTable& adj) {
 
     case kAddr:
         if (I) return extendedIndirect();
-        if (sizing_ && forward()) [[unlikely]]
-            noteChoice(0, (val >> 8) == dp ? 0 : 1);
+        if (choosing() && forward()) [[unlikely]]
+            noteChoice(0);
         if (!sizeForward() && (val >> 8) == dp) {
             lastOpcode() |= adj[1];
             append(uint8_t(val));
@@ -346,8 +346,8 @@ void Engine::bldaddr(int mode, const AdjustTable& adj) {
         lastOpcode() |= adj[4];
         if (idxreg == kPcr) {
             uint16_t offset = pcConst_ ? val : uint16_t(val - (loc + codelen + 2));
-            if (sizing_ && forward()) [[unlikely]]
-                noteChoice(1, fits8(offset) ? 0 : 1);
+            if (choosing() && forward()) [[unlikely]]
+                noteChoice(1);
             if (!sizeForward() && fits8(offset)) {
                 append(uint8_t(0x8C + I));
                 append(uint8_t(offset));
@@ -359,8 +359,8 @@ void Engine::bldaddr(int mode, const AdjustTable& adj) {
             }
             val = offset;
         } else {
-            if (sizing_ && forward()) [[unlikely]]
-                noteChoice(2, 0);  // the form that the value gives (formOf)
+            if (choosing() && forward()) [[unlikely]]
+                noteChoice(2);
             if (!sizeForward() && fits8(val)) {
                 if (fits5(val) && I == 0) {
                     // Where only the digit 0 keeps the 5-bit form, $0, Z or 1-1 give ,R.
@@ -406,12 +406,12 @@ void Engine::bldaddr(int mode, const AdjustTable& adj) {
     }
 }
 
-// A form chosen by a forward reference's value in a repeated first pass;
-// the form is filled in once the line's bytes are known (formOf).
-void Engine::noteChoice(uint8_t kind, uint8_t form) {
+// A form chosen for a forward reference: the longest in the first pass,
+// by the value of the pass before in a repeated one.
+void Engine::noteChoice(uint8_t kind) {
     SizeChoice c{linebuf, dialect, lineno, scope_,           block_,   anonSeen_, exprAt_,   loc,
-                 dp,      kind,    form,   uint8_t(codelen), indirect, pcConst_,  zeroDigit_};
-    if (kind == 2) c.form = formOf(c, val);
+                 dp,      kind,    0,      uint8_t(codelen), indirect, pcConst_,  zeroDigit_};
+    c.form = round_ == 1 ? (kind == 2 ? 2 : 1) : formOf(c, val);
     choices_.push_back(std::move(c));
 }
 

@@ -32,10 +32,12 @@ void Engine::assemble() {
     hint = Hint{};
     hint6309 = Hint{};
     moduleBytes.clear();
+    longCode = false;
 
     round_ = 0;
     tracking_ = maybeChain_ = false;
     shortestPending_ = sizing_ = false;
+    choices_.clear();
     missing_.clear();
     chainReports_.clear();
     nextChainReport_ = 0;
@@ -46,7 +48,10 @@ void Engine::assemble() {
     passesRun = 1;
     predefine();
     runPass();
-    if (maybeChain_ || shortestPending_) settleChains();
+    // Where forward references take the shortest form, the first pass took
+    // the longest; when none would be shorter by the values it gave, the
+    // sizes are settled already.
+    if (maybeChain_ || (shortestPending_ && !choicesHold())) settleChains();
 
     srcfile->rewind();
     pass = 2;

@@ -108,6 +108,9 @@ class Engine {
     // error, and pass 2 gathers the modules' bytes, in order, here.
     bool moduleOutput = false;
     std::vector<uint8_t> moduleBytes;
+    // True when a line's code passed kCodeMax bytes (a string where strings
+    // have no limit): its listing goes on for more lines than kCodeMax fill.
+    bool longCode = false;
 
     // When set (the language server), pass 2 records each line's address
     // and bytes and every definition and use of a name here.
@@ -568,7 +571,10 @@ class Engine {
     };
     std::vector<SizeChoice> choices_;
     int exprAt_ = 0;  // where the operand's expression began
-    void noteChoice(uint8_t kind, uint8_t form);
+    void noteChoice(uint8_t kind);
+    // Forms chosen for forward references are recorded: in the first pass
+    // and the repeated ones where the shortest forms are settled.
+    bool choosing() const { return sizing_ || (round_ == 1 && dialect.shortestForward); }
     uint8_t formOf(const SizeChoice& c, uint16_t v) const;
     bool choicesHold();
 };

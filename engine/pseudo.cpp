@@ -163,6 +163,8 @@ void Engine::pseudo() {
     default:  // PAG, TTL, NAM, SPC and the ignored directives: the operand is not read
         break;
     }
+    if (codelen > kCodeMax) [[unlikely]]
+        longCode = true;
 }
 
 // OPT EXTENDED and OPT PRECEDENCE switch the extended syntax on from this

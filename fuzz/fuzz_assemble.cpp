@@ -156,7 +156,8 @@ struct Program {
 // extended syntax the numbers run 1, 2, 3 ... over the main source alone.
 // Joined sources follow the main one, each numbered from 1 and each but the
 // last closed by "* end of NAME" once all its lines are listed.
-Listing checkListing(std::string_view listing, const Program& program, bool extended) {
+Listing checkListing(std::string_view listing, const Program& program, bool extended,
+                     std::size_t maxBytes) {
     Listing out;
     struct Frame {
         uint64_t last = 0;       // the last number listed in this file
@@ -256,7 +257,7 @@ Listing checkListing(std::string_view listing, const Program& program, bool exte
             fieldBytes(l.substr(11, 12), line.bytes);
             require(line.bytes.size() > before);
             lineBytes += line.bytes.size() - before;
-            require(++continuations <= 10 && lineBytes <= std::size_t(Engine::kCodeMax));
+            require(++continuations <= int(maxBytes - 1) / 6 && lineBytes <= maxBytes);
         } else {
             require(l.substr(0, 5) == "Line ");
         }
@@ -520,8 +521,9 @@ void checkReports(const Engine& engine, const SilentHost& host) {
 // names a symbol or macro of the run and lies within a source line.
 void checkFacts(const Facts& facts, const Engine& engine, const std::vector<ListedLine>& listed) {
     std::size_t next = 0;
+    const std::size_t most = engine.longCode ? Engine::kLineMax : Engine::kCodeMax;
     for (const LineFact& l : facts.lines) {
-        require(l.kept <= Engine::kCodeMax && l.kept <= l.length);
+        require(l.kept <= most && l.kept <= l.length);
         require(std::size_t(l.code) + l.kept <= facts.bytes.size());
         require(l.opcColumn + l.opcLength <= Engine::kLineMax);
         if (l.kept == 0) continue;
@@ -610,7 +612,10 @@ Placement run(const Program& program, const Dialect& start, bool modules = false
         require(!engine.hint6309.detail.empty() && !hintText(engine.hint6309).empty());
         require(engine.hint6309.line >= 1 && engine.hint6309.line <= engine.lineno);
     }
-    Listing listed = checkListing(listing, program, engine.usedExtended);
+    // A line's code fills at most the 64-byte field, unless strings have no limit.
+    require(!engine.longCode || engine.usedExtended);
+    Listing listed = checkListing(listing, program, engine.usedExtended,
+                                  engine.longCode ? Engine::kLineMax : Engine::kCodeMax);
     // The listing and the message area end with the same count of errors.
     require(listed.total == host.last);
     require(listed.total == "Total errors=" + std::to_string(engine.errcnt));
