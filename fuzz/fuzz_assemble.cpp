@@ -648,13 +648,14 @@ Placement run(const Program& program, const Dialect& start, bool modules = false
     return placement;
 }
 
-// Runs the program in `start`; with #KEEPZERO also with zero offsets kept,
-// which must place every byte where the run without placed it.
-void runBoth(const Program& program, Dialect start) {
-    Placement plain = run(program, start);
+// Runs the program in `start` (with `modules`, also as -f os9); with
+// #KEEPZERO also with zero offsets kept, which must place every byte where
+// the run without placed it.
+void runBoth(const Program& program, Dialect start, bool modules = false) {
+    Placement plain = run(program, start, modules);
     if (!program.keepZero) return;
     start.keepZeroOffset = true;
-    Placement kept = run(program, start);
+    Placement kept = run(program, start, modules);
     if (plain.abandoned || kept.abandoned) return;
     require(kept.addresses == plain.addresses);
     require(kept.errors == plain.errors);
@@ -751,8 +752,8 @@ Dialect with6309(Dialect d) {
 // offsets when the input asks for it), and the last two again with
 // case-sensitive names (--case); the 6309's instructions with the default
 // dialect (left to right, no operators) and with the extended syntax by
-// precedence; and the rules of OS-9 sources (--os9), once also writing
-// only the modules (-f os9).
+// precedence; and the rules of OS-9 sources (--os9), also writing only
+// the modules (-f os9).
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     Program program = split(std::string_view(reinterpret_cast<const char*>(data), size));
     runBoth(program, Dialect::standard());
@@ -764,9 +765,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
     runBoth(program, with6309(Dialect::standard()));
     runBoth(program, with6309(Dialect::extendedSyntax(true)));
-    // The sources of OS-9: S-records, and the modules alone.
-    runBoth(program, Dialect{}.withOs9Rules());
-    run(program, Dialect{}.withOs9Rules(), true);
+    // The sources of OS-9, writing the modules alone besides the S-records.
+    runBoth(program, Dialect{}.withOs9Rules(), true);
     // Every line that the default dialect reads cleanly reads the same in
     // each extended mode, but where a documented row says otherwise.
     agreement::Comparison comparison(program.main, program.defines);
