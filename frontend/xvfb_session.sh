@@ -34,10 +34,11 @@ done
 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
   { echo "openbox did not start" >&2; cat "$session_dir/wm.log" >&2; exit 1; }
 
-# window_id TITLE: the id of the client window titled TITLE, waiting up to 10 s.
+# window_id TITLE: the id of the client window titled TITLE, waiting up to
+# 30 s (a program starting on a busy machine).
 window_id() {
   local id
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     id=$(xwininfo -root -tree 2>/dev/null | awk -v t="\"$1\":" '$2 == t { print $1; exit }')
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.1
@@ -56,4 +57,42 @@ outer_geometry() {
   w=$(echo "$info" | awk -F: '/Width/ { print $2 + 0 }')
   h=$(echo "$info" | awk -F: '/Height/ { print $2 + 0 }')
   echo "$((w + ${l:-0} + ${r:-0}))x$((h + ${t:-0} + ${b:-0}))+$((x - ${l:-0}))+$((y - ${t:-0}))"
+}
+
+# framed ID: true once the window manager has put the window in a frame of
+# its own (the window's parent is no longer the root) and told the frame's
+# size (_NET_FRAME_EXTENTS); a user's session waits for it just the same.
+framed() {
+  local parent
+  parent=$(xwininfo -id "$1" -tree 2>/dev/null | grep '^ *Parent window id: 0x') || return 1
+  case $parent in *"(the root window)"*) return 1 ;; esac
+  xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '= [0-9]'
+}
+
+# wait_for_frame ID [SECONDS]: waits until `framed ID`, up to SECONDS (30);
+# on a machine busy with builds the window manager may take its time.
+wait_for_frame() {
+  local tenths=$((${2:-30} * 10))
+  for _ in $(seq "$tenths"); do
+    framed "$1" && return 0
+    sleep 0.1
+  done
+  framed "$1"
+}
+
+# session_state [ID]: what the X server and the window manager show, for a
+# check that gave up: the window tree, the window's properties, the window
+# manager's own and its log.
+session_state() {
+  echo "--- window tree"
+  xwininfo -root -tree 2>&1
+  if [ -n "${1:-}" ]; then
+    echo "--- window $1"
+    xwininfo -id "$1" -tree 2>&1 | sed -n '/Parent window id/p'
+    xprop -id "$1" WM_STATE _NET_WM_STATE _NET_FRAME_EXTENTS WM_NAME 2>&1
+  fi
+  echo "--- root: the window manager's check window and its clients"
+  xprop -root _NET_SUPPORTING_WM_CHECK _NET_CLIENT_LIST _NET_ACTIVE_WINDOW 2>&1
+  echo "--- window manager (pid $wm_pid): $(kill -0 "$wm_pid" 2>/dev/null && echo running || echo gone)"
+  cat "$session_dir/wm.log" 2>/dev/null
 }
