@@ -1,7 +1,7 @@
 # Sourced by the checks that need a real X server: starts Xvfb on a free
 # display with the openbox window manager, and stops both on exit.  Exits
 # 77 (skipped) when Xvfb, openbox or the X tools are not installed.
-# After sourcing: DISPLAY is set, and wm_ready has succeeded.
+# After sourcing: DISPLAY is set, and the window manager is ready.
 for tool in Xvfb openbox xprop xwininfo; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed" >&2; exit 77; }
 done
@@ -17,22 +17,56 @@ stop_session() {
   rm -rf "$session_dir"
 }
 trap stop_session EXIT
-# -displayfd: the server picks a free display number and writes it.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$session_dir/display" 2>"$session_dir/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$session_dir/display" ] && break; sleep 0.1; done
+# A display number of the session's own, at random far above the low ones
+# that a server started with -displayfd alone tries in turn: such a server,
+# starting while this one runs (another test, another build), takes and
+# drops this display's socket for a moment, and a client connecting just
+# then is refused.  A number in use makes the server exit: another is tried.
+# -displayfd: the server writes the number once it listens; -noreset: the
+# checks' short connections before the window manager's do not reset it.
+for _ in $(seq 20); do
+  Xvfb ":$((200 + RANDOM % 800))" -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp \
+    3>"$session_dir/display" 2>"$session_dir/xvfb.log" &
+  xvfb_pid=$!
+  for _ in $(seq 300); do
+    [ -s "$session_dir/display" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  [ -s "$session_dir/display" ] && break
+  kill "$xvfb_pid" 2>/dev/null
+  wait "$xvfb_pid" 2>/dev/null
+  xvfb_pid=
+done
 [ -s "$session_dir/display" ] || { echo "Xvfb did not start" >&2; cat "$session_dir/xvfb.log" >&2; exit 1; }
 export DISPLAY=":$(cat "$session_dir/display")"
 unset WAYLAND_DISPLAY XAUTHORITY
 export QT_QPA_PLATFORM=xcb
-HOME="$session_dir" openbox --sm-disable >"$session_dir/wm.log" 2>&1 &
+# The window manager is ready, as a session's programs start after it, once
+# it runs its startup command: it has taken over the screen, and listens for
+# the windows mapped from then on.  (Its supporting-WM property comes earlier,
+# while it still loads its configuration: a window mapped then may never be
+# managed.)
+HOME="$session_dir" openbox --sm-disable --startup "touch $session_dir/wm-ready" \
+  >"$session_dir/wm.log" 2>&1 &
 wm_pid=$!
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+for _ in $(seq 300); do
+  [ -e "$session_dir/wm-ready" ] && break
+  kill -0 "$wm_pid" 2>/dev/null || break
   sleep 0.1
 done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
-  { echo "openbox did not start" >&2; cat "$session_dir/wm.log" >&2; exit 1; }
+[ -e "$session_dir/wm-ready" ] || {
+  echo "openbox did not start on $DISPLAY" >&2
+  echo "--- Xvfb (pid $xvfb_pid): $(kill -0 "$xvfb_pid" 2>/dev/null && echo running || echo gone)" >&2
+  cat "$session_dir/xvfb.log" >&2
+  echo "--- openbox (pid $wm_pid): $(kill -0 "$wm_pid" 2>/dev/null && echo running || echo gone)" >&2
+  cat "$session_dir/wm.log" >&2
+  echo "--- the server's sockets" >&2
+  ls -l /tmp/.X11-unix >&2
+  grep -F "/tmp/.X11-unix/X${DISPLAY#:}" /proc/net/unix >&2
+  xprop -root _NET_SUPPORTING_WM_CHECK >&2
+  exit 1
+}
 
 # window_id TITLE: the id of the client window titled TITLE, waiting up to
 # 30 s (a program starting on a busy machine).
