@@ -90,7 +90,8 @@ void Cpu6809::runTo(bool single) {
             ++instructions;
             if (single) return;
         }
-    } catch (const Illegal&) {
+    } catch (const Illegal& fault) {
+        illegalPostbyte = fault.postbyte;
         // Nothing of the instruction was written: only PC and the cycles
         // moved, and they go back to the instruction.
         illegalLength = 0;
@@ -220,7 +221,7 @@ uint16_t Cpu6809::indexed() {
         return uint16_t(reg + ((pb & 0x10) ? int(pb & 0x1F) - 32 : int(pb & 0x0F)));
     }
     const uint8_t extra = kIndexedExtra[pb & 0x1F];
-    if (extra == kNoMode) throw Illegal{};
+    if (extra == kNoMode) throw Illegal{true};
     cycles += extra;
     uint16_t ea;
     switch (pb & 0x0F) {

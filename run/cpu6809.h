@@ -96,6 +96,7 @@ class Cpu6809 {
     uint16_t stopAt = 0;
     std::array<uint8_t, 3> illegalBytes{};
     int illegalLength = 0;
+    bool illegalPostbyte = false;  // the opcode is one, its indexed postbyte not
 
     // Cycles between two polls of the devices that want it.
     uint64_t pollInterval = 4096;
@@ -109,7 +110,9 @@ class Cpu6809 {
     static bool isWide(unsigned code) { return code < 8; }
 
   private:
-    struct Illegal {};  // thrown from inside an instruction: nothing written yet
+    struct Illegal {  // thrown from inside an instruction: nothing written yet
+        bool postbyte = false;
+    };
 
     Stop exec(uint64_t limit, bool single);
     void runTo(bool single);
