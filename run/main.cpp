@@ -129,19 +129,19 @@ Options parse(int argc, char** argv) {
     app.add_option("FILE", opt.file);
     app.add_option("--format", opt.format);
     app.add_option("--load", opt.load);
-    app.add_option("--rom", opt.roms);
+    app.add_option("--rom", opt.roms)->allow_extra_args(false);
     app.add_option("--acia", opt.acia);
     app.add_flag("--flex", opt.flex);
     app.add_option("--symbols", opt.symbols);
     app.add_option("--start", opt.start);
     app.add_option("--call", opt.call);
-    app.add_option("--set", opt.sets);
+    app.add_option("--set", opt.sets)->allow_extra_args(false);
     app.add_option("--until", opt.until);
     app.add_option("--max-cycles", opt.maxCycles);
     app.add_flag("--trace", opt.trace);
     app.add_option("--trace-file", opt.traceFile);
-    app.add_option("--dump", opt.dumps);
-    app.add_option("--expect", opt.expects);
+    app.add_option("--dump", opt.dumps)->allow_extra_args(false);
+    app.add_option("--expect", opt.expects)->allow_extra_args(false);
     app.add_flag("-q", opt.quiet);
     // The assembler's switches, from the one table orvex-asm reads too.
     for (const DialectSwitch& s : kDialectSwitches) {
@@ -149,9 +149,9 @@ Options parse(int argc, char** argv) {
         app.add_flag_callback(names, [&opt, &s] { s.apply(opt.assembly.dialect); });
     }
     app.add_flag("-w", opt.assembly.noWarnings);
-    app.add_option("-I", opt.assembly.includeDirs);
+    app.add_option("-I", opt.assembly.includeDirs)->allow_extra_args(false);
     std::vector<std::string> defines;
-    app.add_option("-D", defines);
+    app.add_option("-D", defines)->allow_extra_args(false);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
