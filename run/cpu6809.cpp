@@ -50,20 +50,21 @@ void Cpu6809::setTrap(uint16_t addr) {
 Stop Cpu6809::run(uint64_t limit) { return exec(limit, false); }
 Stop Cpu6809::step() { return exec(UINT64_MAX, true); }
 
+// Devices are polled at the first instruction boundary past every
+// pollInterval cycles, whether the processor runs or steps, so that a run
+// and its trace see the same input at the same instruction.
 Stop Cpu6809::exec(uint64_t limit, bool single) {
     stop_ = Stop::kNone;
-    nextPoll_ = cycles + pollInterval;
     for (;;) {
-        const bool polling = bus_.wantsPolling();
-        limit_ = polling && nextPoll_ < limit ? nextPoll_ : limit;
+        if (cycles >= nextPoll_) {
+            if (bus_.wantsPolling()) bus_.poll();
+            nextPoll_ = cycles + pollInterval;
+        }
+        limit_ = nextPoll_ < limit ? nextPoll_ : limit;
         runTo(single);
         if (stop_ != Stop::kNone) return stop_;
         if (single) return Stop::kNone;
         if (cycles >= limit) return Stop::kCycleLimit;
-        if (cycles >= nextPoll_) {
-            bus_.poll();
-            nextPoll_ = cycles + pollInterval;
-        }
     }
 }
 

@@ -59,7 +59,7 @@ Disassembler::Disassembler() {
         }
         const bool wide = row.cls == kData16;
         switch (row.cls) {
-        case kInherent: add(page, base, row.name, kInherent); break;
+        case orvex::kInherent: add(page, base, row.name, kNoOperand); break;
         case kData8:
         case kData16:
             add(page, base, row.name, wide ? kImm16 : kImm8);
@@ -88,7 +88,7 @@ Disassembler::Disassembler() {
     }
 }
 
-Disassembly Disassembler::at(uint16_t addr, const Reader& read, const Namer& namer) const {
+Disassembly Disassembler::at(uint16_t addr, const Reader& read, const Namer& namer, int dp) const {
     Disassembly d;
     uint16_t pc = addr;
     auto next = [&] { return read(pc++); };
@@ -125,11 +125,15 @@ Disassembly Disassembler::at(uint16_t addr, const Reader& read, const Namer& nam
 
     switch (e.mode) {
     case kNone:
-    case kInherent: break;
+    case kNoOperand: break;
     case kImm8: d.operand = "#" + hex2(next()); break;
     case kImm16: d.operand = "#" + hex4(next16()); break;
     case kCc: d.operand = "#" + hex2(next()); break;
-    case kDirect: d.operand = "<" + hex2(next()); break;
+    case kDirect: {
+        const uint8_t low = next();
+        d.operand = "<" + (dp >= 0 ? name(uint16_t(dp << 8 | low), hex2(low)) : hex2(low));
+        break;
+    }
     case kExtended: {
         const uint16_t a = next16();
         // An address in the first page would be taken for a direct one.

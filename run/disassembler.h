@@ -36,13 +36,14 @@ class Disassembler {
     Disassembler();
     // The instruction at `addr`; addresses wrap at $FFFF.  With `namer`,
     // branch targets, extended and PC-relative addresses take the
-    // program's names.
-    Disassembly at(uint16_t addr, const Reader& read, const Namer& namer = {}) const;
+    // program's names, and direct ones too when the direct page `dp` is
+    // given (the trace knows it; a listing would not).
+    Disassembly at(uint16_t addr, const Reader& read, const Namer& namer = {}, int dp = -1) const;
 
   private:
     enum Mode : uint8_t {
         kNone,
-        kInherent,
+        kNoOperand,
         kImm8,
         kImm16,
         kDirect,

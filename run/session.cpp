@@ -138,7 +138,7 @@ End Session::run(uint64_t maxCycles, std::FILE* trace, const Names* names) {
             const bool flexCall = flex_ && Flex::isEntry(pc);
             const Disassembly d = disassembler_.at(
                 pc, [&](uint16_t a) { return bus.peek(a); },
-                [&](uint16_t a) { return names ? names->nameOf(a) : std::string(); });
+                [&](uint16_t a) { return names ? names->nameOf(a) : std::string(); }, cpu.r.dp);
             stop = cpu.step();
             if (cpu.instructions != count) {
                 traceLine(trace, pc, d, names);

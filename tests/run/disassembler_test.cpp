@@ -187,6 +187,11 @@ TEST(Disassembler, NamesWhereTheProgramHasThem) {
     EXPECT_EQ(dis.at(kAt + 3, read, namer).text(), "BNE START");
     EXPECT_EQ(dis.at(kAt + 5, read, namer).text(), "LDA PUTS,PCR");
     EXPECT_EQ(dis.at(kAt + 5, read).text(), "LDA $2000,PCR");
+    const std::vector<uint8_t> direct = {0x97, 0x00};
+    auto readDirect = [&](uint16_t a) { return direct[uint16_t(a - kAt)]; };
+    auto acia = [](uint16_t a) -> std::string { return a == 0xE000 ? "ACIAC" : ""; };
+    EXPECT_EQ(dis.at(kAt, readDirect, acia, 0xE0).text(), "STA <ACIAC");
+    EXPECT_EQ(dis.at(kAt, readDirect, acia).text(), "STA <$00") << "no direct page, no name";
 }
 
 }  // namespace
