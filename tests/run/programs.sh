@@ -120,6 +120,31 @@ input=in.txt r --acia=0xC000 --start=START echo.asm
 expect_run "ACIA input from standard input" 0
 [ "$out" = "ABC XYZ" ] && pass "the ACIA echoes its input" || fail "ACIA echo: '$out'"
 
+# ---- interrupts from the ACIA: the program waits in BRA * for them, and
+# the run ends there once the input has ended
+cat >irqecho.asm <<'EOF'
+ACIA     EQU  $C000
+         ORG  $0400
+START    LDS  #$0400
+         LDX  #IRQ
+         STX  $FFF8        the IRQ vector
+         LDA  #3
+         STA  ACIA
+         LDA  #$95         receive interrupts on
+         STA  ACIA
+         ANDCC #$EF
+DONE     BRA  DONE
+IRQ      LDA  ACIA+1
+         STA  ACIA+1
+         INC  COUNT
+         RTI
+COUNT    FCB  0
+EOF
+printf 'hi!' >in.txt
+input=in.txt r --acia=0xC000 --start=START irqecho.asm --expect='MEM[COUNT]=3'
+expect_run "ACIA receive interrupts, a wait in BRA *" 0 'branch to itself at $0416 (DONE)'
+[ "$out" = "hi!" ] && pass "the interrupt handler echoes its input" || fail "irq echo: '$out'"
+
 # ---- a FLEX utility: PSTRNG, OUTDEC, OUTHEX, GETCHR, PUTCHR, PCRLF, WARMS
 cat >flexprog.asm <<'EOF'
 PSTRNG   EQU  $CD1E
