@@ -317,9 +317,13 @@ int main(int argc, char** argv) {
     if (opt.trace) {
         trace = opt.traceFile.empty() ? stderr : std::fopen(opt.traceFile.c_str(), "w");
         if (!trace) loadError(opt.traceFile + ": cannot be written");
+        // A line an instruction: written in blocks, not a write each.
+        static char buffer[1 << 16];
+        std::setvbuf(trace, buffer, _IOFBF, sizeof buffer);
     }
     const End end = session.run(opt.maxCycles, trace, names.empty() ? nullptr : &names);
     if (trace && trace != stderr) std::fclose(trace);
+    if (trace == stderr) std::fflush(stderr);
     std::fflush(stdout);
 
     int status = exitStatus(end);
