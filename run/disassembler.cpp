@@ -9,15 +9,23 @@ namespace orvex::run {
 
 namespace {
 
-std::string hex2(unsigned v) {
-    char t[8];
-    std::snprintf(t, sizeof t, "$%02X", v & 0xFF);
+// $HH and $HHHH, after `prefix` ("#", "<", ">"): one string made at
+// once, which also keeps GCC 12 from a false overlap warning on
+// "literal" + std::string in Release builds.
+std::string hex2(unsigned v, const char* prefix = "") {
+    char t[16];
+    std::snprintf(t, sizeof t, "%s$%02X", prefix, v & 0xFF);
     return t;
 }
-std::string hex4(unsigned v) {
-    char t[8];
-    std::snprintf(t, sizeof t, "$%04X", v & 0xFFFF);
+std::string hex4(unsigned v, const char* prefix = "") {
+    char t[16];
+    std::snprintf(t, sizeof t, "%s$%04X", prefix, v & 0xFFFF);
     return t;
+}
+std::string joined(const char* prefix, const std::string& text) {
+    std::string out(prefix);
+    out += text;
+    return out;
 }
 std::string upper(const char* s) {
     std::string out;
@@ -126,18 +134,18 @@ Disassembly Disassembler::at(uint16_t addr, const Reader& read, const Namer& nam
     switch (e.mode) {
     case kNone:
     case kNoOperand: break;
-    case kImm8: d.operand = "#" + hex2(next()); break;
-    case kImm16: d.operand = "#" + hex4(next16()); break;
-    case kCc: d.operand = "#" + hex2(next()); break;
+    case kImm8: d.operand = hex2(next(), "#"); break;
+    case kImm16: d.operand = hex4(next16(), "#"); break;
+    case kCc: d.operand = hex2(next(), "#"); break;
     case kDirect: {
         const uint8_t low = next();
-        d.operand = "<" + (dp >= 0 ? name(uint16_t(dp << 8 | low), hex2(low)) : hex2(low));
+        d.operand = joined("<", dp >= 0 ? name(uint16_t(dp << 8 | low), hex2(low)) : hex2(low));
         break;
     }
     case kExtended: {
         const uint16_t a = next16();
         // An address in the first page would be taken for a direct one.
-        d.operand = (a < 0x100 ? ">" : "") + name(a, hex4(a));
+        d.operand = joined(a < 0x100 ? ">" : "", name(a, hex4(a)));
         break;
     }
     case kRel8: {
