@@ -208,7 +208,10 @@ void Cpu6809::pullRegisters(uint16_t& sp, uint16_t& other, uint8_t list) {
     if (list & 0x08) r.dp = pull8(sp), cycles += 1;
     if (list & 0x10) r.x = pull16(sp), cycles += 2;
     if (list & 0x20) r.y = pull16(sp), cycles += 2;
-    if (list & 0x40) other = pull16(sp), cycles += 2;
+    if (list & 0x40) {
+        other = pull16(sp), cycles += 2;
+        if (&other == &r.s) nmiArmed = true;  // PULU S loads S
+    }
     if (list & 0x80) r.pc = pull16(sp), cycles += 2;
 }
 

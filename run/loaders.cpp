@@ -92,7 +92,7 @@ std::optional<InputFormat> inputFormatNamed(std::string_view name) {
 }
 
 InputFormat guessFormat(const std::string& name, std::string_view bytes) {
-    for (const char* ext : {".s19", ".s28", ".s37", ".srec", ".mot", ".s"})
+    for (const char* ext : {".s19", ".s28", ".s37", ".srec", ".mot"})
         if (endsWith(name, ext)) return InputFormat::kSrec;
     for (const char* ext : {".hex", ".ihx", ".ihex"})
         if (endsWith(name, ext)) return InputFormat::kIntelHex;
@@ -101,7 +101,8 @@ InputFormat guessFormat(const std::string& name, std::string_view bytes) {
     if (isDecb(bytes)) return InputFormat::kDecb;
     if (endsWith(name, ".bin") || endsWith(name, ".rom") || endsWith(name, ".img"))
         return InputFormat::kBinary;
-    if (bytes.size() >= 2 && bytes[0] == 'S' && bytes[1] >= '0' && bytes[1] <= '9')
+    if (bytes.size() >= 4 && bytes[0] == 'S' && bytes[1] >= '0' && bytes[1] <= '9' &&
+        hexDigit(bytes[2]) >= 0 && hexDigit(bytes[3]) >= 0)
         return InputFormat::kSrec;
     if (!bytes.empty() && bytes[0] == ':') return InputFormat::kIntelHex;
     return InputFormat::kSource;
@@ -115,7 +116,7 @@ void loadSrecords(std::string_view text, const std::string& name, Program& progr
             fail(name, n, "not an S-record");
         if (line.size() % 2 != 0 || !hexBytes(line.substr(2), b))
             fail(name, n, "malformed S-record");
-        if (b.size() < 1u + b[0] || b.empty()) fail(name, n, "truncated S-record");
+        if (b.empty() || b.size() < 1u + b[0]) fail(name, n, "truncated S-record");
         if (b.size() > 1u + b[0]) fail(name, n, "S-record longer than its count");
         unsigned sum = 0;
         for (uint8_t x : b) sum += x;

@@ -186,6 +186,19 @@ TEST(Interrupts, SyncWaitsForAnyLine) {
     }
 }
 
+TEST(Interrupts, ResetTakesItsVectorAndDisarmsNmi) {
+    Machine m;
+    m.bus.poke(0xFFFE, 0x12);
+    m.bus.poke(0xFFFF, 0x34);
+    m.cpu.r.a = 0x55;
+    m.cpu.reset();
+    m.expect("PC=1234 CC=50 A=00 DP=00", "after RESET");
+    EXPECT_FALSE(m.cpu.nmiArmed);
+    m.load("10 CE 20 00", 0x1234);  // LDS #$2000 arms it
+    m.cpu.step();
+    EXPECT_TRUE(m.cpu.nmiArmed);
+}
+
 TEST(Stops, LoopIllegalAndLimit) {
     {
         Machine m;

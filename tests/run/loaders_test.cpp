@@ -88,6 +88,8 @@ TEST(Loaders, DecbAndRawImages) {
     EXPECT_EQ(guessFormat("prog.hex", ""), InputFormat::kIntelHex);
     EXPECT_EQ(guessFormat("prog.asm", ""), InputFormat::kSource);
     EXPECT_EQ(guessFormat("prog", "S1041000EB00\n"), InputFormat::kSrec);
+    EXPECT_EQ(guessFormat("prog.txt", "S1041000EB00\n"), InputFormat::kSource);
+    EXPECT_EQ(guessFormat("prog", "S1 EQU 4\n"), InputFormat::kSource);
     EXPECT_EQ(guessFormat("prog", ":00000001FF\n"), InputFormat::kIntelHex);
 
     Program raw;
