@@ -95,6 +95,12 @@ first=$(head -n 1 trace.txt)
 grep -q '^1013  8D07                BSR    PUTS ' trace.txt && pass "the trace names branch targets" ||
   fail "no 'BSR PUTS' in the trace"
 
+# ---- names from a symbols file for an object file: --start, --until, the trace
+"$asm" -q strout.asm -o syms.s19 --no-listing --symbols strout.sym
+r --acia=0xE000 --symbols=strout.sym --start=START --until=PUTS+8 --trace syms.s19
+expect_run "--symbols: names for an object file" 0 'reached $1024 (PUTS9)'
+[[ "$err" == *"BSR    PUTCH"* ]] && pass "--symbols: names in the trace" || fail "trace without names: $err"
+
 # ---- an ACIA program reading standard input: upper case echo up to '.'
 cat >echo.asm <<'EOF'
 ACIA     EQU  $C000
