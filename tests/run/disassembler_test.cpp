@@ -122,6 +122,24 @@ TEST(Disassembler, EveryDecodedInstructionAssemblesToItsBytes) {
     EXPECT_GT(lines, 40000);
 }
 
+// The processor and the assembler's table know the same opcodes: each
+// opcode has a cycle count exactly when the table has an instruction for it.
+TEST(Disassembler, TheTableAndTheProcessorKnowTheSameOpcodes) {
+    int known = 0;
+    for (int page = 0; page < 3; ++page) {
+        for (int op = 0; op < 256; ++op) {
+            if (page == 0 && (op == 0x10 || op == 0x11)) continue;
+            std::vector<uint8_t> b;
+            if (page) b.push_back(page == 1 ? 0x10 : 0x11);
+            b.insert(b.end(), {uint8_t(op), 0x84, 0x00, 0x00});
+            const bool valid = disassemble(b).valid;
+            EXPECT_EQ(valid, kCycles[page][op] != 0) << hexOf(b);
+            known += valid;
+        }
+    }
+    EXPECT_EQ(known, 221 + 38 + 9);
+}
+
 // Bytes that are no instruction come back as FCB, which assembles to them.
 TEST(Disassembler, UndefinedBytesAreFcb) {
     for (const char* bytes : {"01", "87", "10 00", "11 3E", "A6 87", "30 8F", "A6 90", "1F 67"}) {
