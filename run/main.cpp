@@ -205,6 +205,7 @@ int main(int argc, char** argv) {
 
     // ---- the program
     Program program;
+    bool isSource = false;
     try {
         InputFormat format = InputFormat::kSource;
         std::string bytes;
@@ -228,6 +229,7 @@ int main(int argc, char** argv) {
             loadBinary(bytes, address(opt.load, program.names, "load"), opt.file, program);
             break;
         case InputFormat::kSource:
+            isSource = true;
             if (!assembleSource(opt.file, opt.assembly, program)) return 2;
             break;
         }
@@ -274,8 +276,11 @@ int main(int argc, char** argv) {
                (session.bus.isRom(0xFFFE) && session.bus.isRom(0xFFFF))) {
         cpu.r.pc = uint16_t(session.bus.peek(0xFFFE) << 8 | session.bus.peek(0xFFFF));
     } else {
-        loadError(opt.file + ": no start address (the file gives none and there is no reset "
-                             "vector): give --start=ADDR|NAME");
+        loadError(opt.file + ": no start address (the file gives none and there is no reset " +
+                  "vector): give --start=ADDR|NAME" +
+                  (isSource && !opt.assembly.dialect.endAddress
+                       ? ", or -x so that END START gives it"
+                       : ""));
     }
     try {
         for (const std::string& list : opt.sets)

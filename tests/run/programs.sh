@@ -237,6 +237,8 @@ expect_run "a source with errors is not run" 2 "bad.asm: Total errors=1"
 [ -z "$out" ] && pass "nothing run" || fail "bad.asm printed $out"
 r tiny.asm
 expect_run "no start address" 2 "no start address"
+r mul16.asm
+expect_run "no start address: END START needs -x" 2 "or -x so that END START gives it"
 r --bogus tiny.asm
 expect_run "an unknown option" 2 "Try 'orvex-run --help'."
 r tiny.asm --start=0x100 --set='Q=1'
