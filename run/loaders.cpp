@@ -91,13 +91,18 @@ std::optional<InputFormat> inputFormatNamed(std::string_view name) {
     return std::nullopt;
 }
 
-InputFormat guessFormat(const std::string& name, std::string_view bytes) {
+std::optional<InputFormat> formatByName(const std::string& name) {
     for (const char* ext : {".s19", ".s28", ".s37", ".srec", ".mot"})
         if (endsWith(name, ext)) return InputFormat::kSrec;
     for (const char* ext : {".hex", ".ihx", ".ihex"})
         if (endsWith(name, ext)) return InputFormat::kIntelHex;
     for (const char* ext : {".asm", ".a09", ".s09", ".src", ".txt"})
         if (endsWith(name, ext)) return InputFormat::kSource;
+    return std::nullopt;
+}
+
+InputFormat guessFormat(const std::string& name, std::string_view bytes) {
+    if (std::optional<InputFormat> f = formatByName(name)) return *f;
     if (isDecb(bytes)) return InputFormat::kDecb;
     if (endsWith(name, ".bin") || endsWith(name, ".rom") || endsWith(name, ".img"))
         return InputFormat::kBinary;

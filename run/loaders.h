@@ -17,6 +17,8 @@ enum class InputFormat { kSrec, kIntelHex, kBinary, kDecb, kSource };
 // "srec", "ihex", "bin", "decb" or "asm"; nullopt for any other name.
 std::optional<InputFormat> inputFormatNamed(std::string_view name);
 
+// The format that a file's extension names (.s19 .hex .asm ...), if any.
+std::optional<InputFormat> formatByName(const std::string& name);
 // The format of a file by its extension, else by its first bytes: S-records
 // begin with S0..S9, Intel HEX with ':', a DECB file with a 00 block whose
 // blocks end exactly at an FF 00 00 record; any other .bin is a raw image.

@@ -169,6 +169,8 @@ Options parse(int argc, char** argv) {
     if (opt.file.empty()) usageError("no file given");
     for (const std::string& d : defines) opt.assembly.defines.push_back(definition(d));
     if (!opt.traceFile.empty()) opt.trace = true;
+    if (!opt.call.empty() && !opt.start.empty())
+        usageError("--call and --start exclude each other: --call starts at the routine");
     return opt;
 }
 
@@ -218,6 +220,9 @@ int main(int argc, char** argv) {
         if (opt.format != "asm") bytes = readFile(opt.file);
         if (opt.format.empty())
             format = opt.load.empty() ? guessFormat(opt.file, bytes) : InputFormat::kBinary;
+        if (opt.format.empty() && !opt.load.empty() && formatByName(opt.file))
+            usageError("--load is for a raw binary, and " + opt.file +
+                       " is named as another format");
         if (!opt.load.empty() && format != InputFormat::kBinary)
             usageError("--load is for a raw binary (--format=bin) only");
         switch (format) {

@@ -247,6 +247,10 @@ r strout.asm --start=NOWHERE
 expect_run "--start of an unknown name" 2 "is neither a number nor a name"
 r tiny.asm --start=0x100 --max-cycles=lots
 expect_run "--max-cycles not a number" 2
+r mul16.asm --call=MUL16 --start=MAIN
+expect_run "--call with --start" 2 "--call and --start exclude each other"
+r strout.s19 --load=0x1000
+expect_run "--load for a named S-record file" 2 "--load is for a raw binary"
 r --help
 [ "$status" -eq 0 ] && [[ "$out" == *"usage: orvex-run"* ]] && pass "--help" || fail "--help: $status"
 
