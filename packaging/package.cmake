@@ -7,6 +7,7 @@ set(gzdir ${CMAKE_BINARY_DIR}/packaging)
 
 set(gzipped)
 foreach(pair "cli/orvex-asm.1;orvex-asm.1.gz" "frontend/orvex.1;orvex.1.gz" "lsp/orvex-lsp.1;orvex-lsp.1.gz"
+        "run/orvex-run.1;orvex-run.1.gz"
         "packaging/changelog;changelog.gz")
   list(GET pair 0 from)
   list(GET pair 1 to)
@@ -18,10 +19,10 @@ foreach(pair "cli/orvex-asm.1;orvex-asm.1.gz" "frontend/orvex.1;orvex.1.gz" "lsp
 endforeach()
 add_custom_target(package_files ALL DEPENDS ${gzipped})
 
-install(FILES ${gzdir}/orvex-asm.1.gz ${gzdir}/orvex.1.gz ${gzdir}/orvex-lsp.1.gz
+install(FILES ${gzdir}/orvex-asm.1.gz ${gzdir}/orvex.1.gz ${gzdir}/orvex-lsp.1.gz ${gzdir}/orvex-run.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${gzdir}/changelog.gz packaging/copyright README.md docs/window.md docs/window.png docs/filechooser.png docs/extended.md
-        docs/editors.md docs/6309.md
+        docs/editors.md docs/6309.md docs/run.md
         DESTINATION ${ORVEX_DOC_DIR})
 
 set(CPACK_GENERATOR DEB)
@@ -41,7 +42,9 @@ writes Motorola S-records, binary images, Intel HEX or Color Computer
 DECB files.  orvex is a small Qt window that assembles a chosen source
 and shows, prints or saves its error list.  orvex-lsp is a language server
 that gives editors (Neovim, Emacs, VS Code, Kate) the errors and warnings
-as you type, hover, definitions, references and completion.")
+as you type, hover, definitions, references and completion.  orvex-run
+runs what was assembled on a cycle-exact 6809 with an ACIA and FLEX's
+console calls, with a trace and checks of the end state for tests.")
 # The shared libraries' packages, found by dpkg-shlibdeps, and the fonts the
 # window's Japanese captions are drawn in.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -54,9 +54,10 @@ done
 
 # The file list.
 dpkg-deb -c "$deb" | awk '{ print $NF }' | sed 's|^\./|/|' >"$work/files"
-for f in /usr/bin/orvex /usr/bin/orvex-asm /usr/bin/orvex-lsp \
+for f in /usr/bin/orvex /usr/bin/orvex-asm /usr/bin/orvex-lsp /usr/bin/orvex-run \
          /usr/share/man/man1/orvex-asm.1.gz /usr/share/man/man1/orvex.1.gz \
-         /usr/share/man/man1/orvex-lsp.1.gz /usr/share/doc/orvex/editors.md \
+         /usr/share/man/man1/orvex-lsp.1.gz /usr/share/man/man1/orvex-run.1.gz \
+         /usr/share/doc/orvex/editors.md /usr/share/doc/orvex/run.md \
          /usr/share/applications/orvex.desktop /usr/share/icons/hicolor/scalable/apps/orvex.svg \
          /usr/share/doc/orvex/copyright /usr/share/doc/orvex/changelog.gz \
          /usr/share/doc/orvex/README.md /usr/share/doc/orvex/window.md \
@@ -88,6 +89,11 @@ if [ "$("$work/root/usr/bin/orvex-lsp" --version)" = "orvex-lsp $version" ]; the
 else
   fail "orvex-lsp --version says: $("$work/root/usr/bin/orvex-lsp" --version 2>&1)"
 fi
+if [ "$("$work/root/usr/bin/orvex-run" --version)" = "orvex-run $version" ]; then
+  pass "orvex-run --version"
+else
+  fail "orvex-run --version says: $("$work/root/usr/bin/orvex-run" --version 2>&1)"
+fi
 # The packaged server answers an initialize request with its capabilities.
 init='{"jsonrpc":"2.0","id":1,"method":"initialize","params":{"capabilities":{}}}'
 exit_='{"jsonrpc":"2.0","method":"exit"}'
@@ -95,7 +101,7 @@ answer=$(printf 'Content-Length: %d\r\n\r\n%sContent-Length: %d\r\n\r\n%s' \
   "${#init}" "$init" "${#exit_}" "$exit_" | timeout 20 "$work/root/usr/bin/orvex-lsp")
 [[ $answer == *'"hoverProvider":true'* ]] && pass "orvex-lsp answers initialize" ||
   fail "orvex-lsp answered initialize with: $answer"
-for gz in usr/share/man/man1/orvex-asm.1.gz usr/share/man/man1/orvex.1.gz usr/share/man/man1/orvex-lsp.1.gz usr/share/doc/orvex/changelog.gz; do
+for gz in usr/share/man/man1/orvex-asm.1.gz usr/share/man/man1/orvex.1.gz usr/share/man/man1/orvex-lsp.1.gz usr/share/man/man1/orvex-run.1.gz usr/share/doc/orvex/changelog.gz; do
   gzip -t "$work/root/$gz" 2>/dev/null && pass "$gz is whole" || fail "$gz is not a gzip file"
 done
 first=$(gzip -dc "$work/root/usr/share/doc/orvex/changelog.gz" | head -n 1)
