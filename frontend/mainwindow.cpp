@@ -535,8 +535,8 @@ void MainWindow::saveMessageArea() {
             this, caption,
             QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(showName(target))))
         return;
-    saveErrorList(QFile::decodeName(QByteArray::fromStdString(target)), Memo1->toPlainText(),
-                  shown_);
+    // The name travels as bytes from the dialog to the file written.
+    saveErrorList(target, Memo1->toPlainText(), shown_);
 }
 
 void MainWindow::printMessageArea(QPrinter& printer, const QString& queue) {
