@@ -67,6 +67,8 @@ class ErrorListTest : public QObject {
     void saveRefusedOverRunFiles();
     void replaceAsked_data();
     void replaceAsked();
+    void backToTheDialog_data();
+    void backToTheDialog();
     void printJobNamed();
     void refusedPrintJobReported();
     void printCancelled();
@@ -322,6 +324,58 @@ void ErrorListTest::replaceAsked() {
                  path("out.err") + " already exists.\nDo you want to replace it?");
     }
     QCOMPARE(readFile(path("out.err")), replaced ? kErrMessages : QByteArray("kept"));
+}
+
+void ErrorListTest::backToTheDialog_data() {
+    // The first name chosen; Yes or No if asked; the second name (empty:
+    // the dialog cancelled).  The list ends up in the second name.
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<int>("boxes");
+    QTest::newRow("No to replacing, another name") << "out.err" << false << "sub/new.err" << 1 << 0;
+    QTest::newRow("No to replacing, then cancelled") << "out.err" << false << "" << 1 << 0;
+    QTest::newRow("No, then the same name and Yes") << "out.err" << false << "out.err" << 2 << 0;
+    QTest::newRow("the listing refused, another name") << "err.lst" << true << "new.err" << 0 << 1;
+}
+
+void ErrorListTest::backToTheDialog() {
+    // After No to the replace question, or a name refused as a file of the
+    // run, the save dialog comes again in that name's folder with that name
+    // proposed, so that another can be chosen.
+    QFETCH(QString, first);
+    QFETCH(bool, yes);
+    QFETCH(QString, second);
+    QFETCH(int, questions);
+    QFETCH(int, boxes);
+    QVERIFY(QDir(dir_.path()).mkpath("sub"));
+    QFile::remove(path("sub/new.err"));
+    QFile::remove(path("new.err"));
+    Window t;
+    t.assemble(path("err.asm"));
+    writeFile(path("out.err"), "kept");
+    const QByteArray firstBefore = readFile(path(first));
+    t.dialogs.questionAnswers = {yes, true};
+    t.dialogs.printAnswers.push_back(PrintChoice::ToFile);
+    t.dialogs.saveAnswers.push_back(path(first));
+    t.dialogs.saveAnswers.push_back(second.isEmpty() ? FileAnswer(std::nullopt) : path(second));
+    t.click("Button3");
+    QCOMPARE(t.dialogs.questions.size(), questions);
+    QCOMPARE(t.dialogs.boxes.size(), boxes);
+    QCOMPARE(t.dialogs.saveRequests.size(), 2);
+    const FileDialogRequest& again = t.dialogs.saveRequests[1];
+    QCOMPARE(again.title, QStringLiteral("Print to File: "));
+    QCOMPARE(QString::fromStdString(again.directory), dir_.path());
+    QCOMPARE(QString::fromStdString(again.proposedName), first);
+    QCOMPARE(again.defaultSuffix, QStringLiteral("err"));
+    if (second == first) {
+        QCOMPARE(readFile(path(first)), kErrMessages);
+        return;
+    }
+    QCOMPARE(readFile(path(first)), firstBefore);
+    if (!second.isEmpty()) QCOMPARE(readFile(path(second)), kErrMessages);
+    QVERIFY(!QFile::exists(path("new.err")) || second == "new.err");
 }
 
 void ErrorListTest::printJobNamed() {

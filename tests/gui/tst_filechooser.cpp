@@ -108,6 +108,7 @@ class FileChooserTest : public QObject {
     void fileNameToAssembled();
     void printToFileKeepsNameBytes_data();
     void printToFileKeepsNameBytes();
+    void noLeadsBackToTheDialog();
     void rememberedFolderKeepsItsBytes();
 
   private:
@@ -371,6 +372,40 @@ void FileChooserTest::printToFileKeepsNameBytes() {
     int lists = 0;
     for (const FolderEntry& e : *entries) lists += e.name.ends_with(".err");
     QCOMPARE(lists, 1);
+}
+
+void FileChooserTest::noLeadsBackToTheDialog() {
+    // No to the replace question: the real file dialog comes again, in the
+    // Shift-JIS folder with the Shift-JIS name proposed; a new name typed
+    // there takes the list, and the existing file stays as it was.
+    const std::string src = root_ + "/" + kSource + "/" + kTest + ".asm";
+    const std::string err = root_ + "/" + kSource + "/" + kTest + ".err";
+    makeFile(src, kErrSource);
+    makeFile(err, "kept");
+    QtDialogs dialogs;
+    MainWindow w(dialogs);
+    w.chooseSourceBytes(src);
+    w.Button2Click();
+    QStringList shown;  // the name box and folder of each file dialog
+    ModalWatch watch([&](QWidget* modal) {
+        if (auto* c = qobject_cast<FileChooser*>(modal)) {
+            shown << nameBox(*c)->text() + " in " + showName(c->folder());
+            if (shown.size() == 2) nameBox(*c)->setText("other");
+            QTest::keyClick(nameBox(*c), Qt::Key_Return);
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            if (QAbstractButton* no = box->button(QMessageBox::No)) no->click();
+        } else {
+            press(modal, Qt::Key_Return);
+        }
+        if (modal->isVisible()) press(modal, Qt::Key_Escape);
+    });
+    QTest::mouseClick(w.findChild<QPushButton*>("Button3"), Qt::LeftButton);
+    QCOMPARE(watch.seen, QStringList({"orvex::gui::PrintDialog1", "orvex::gui::FileChooser",
+                                      "QMessageBox", "orvex::gui::FileChooser"}));
+    const QString folder = showName(root_ + "/" + kSource);
+    QCOMPARE(shown, QStringList({"テスト.err in " + folder, "テスト.err in " + folder}));
+    QCOMPARE(readBytes(err), QByteArray("kept"));
+    QCOMPARE(readBytes(root_ + "/" + kSource + "/other.err"), kErrMessages);
 }
 
 void FileChooserTest::rememberedFolderKeepsItsBytes() {
