@@ -1,7 +1,8 @@
 # Sourced by the checks that need a real X server: starts Xvfb on a free
 # display with the openbox window manager, and stops both on exit.  Exits
 # 77 (skipped) when Xvfb, openbox or the X tools are not installed.
-# After sourcing: DISPLAY is set, and wm_ready has succeeded.
+# After sourcing: DISPLAY is set, and wm_ready has succeeded.  XVFB_SCREEN
+# sets the screen's size (default 1024x768).
 for tool in Xvfb openbox xprop xwininfo; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed" >&2; exit 77; }
 done
@@ -18,7 +19,7 @@ stop_session() {
 }
 trap stop_session EXIT
 # -displayfd: the server picks a free display number and writes it.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$session_dir/display" 2>"$session_dir/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1024x768}x24" -nolisten tcp 3>"$session_dir/display" 2>"$session_dir/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$session_dir/display" ] && break; sleep 0.1; done
 [ -s "$session_dir/display" ] || { echo "Xvfb did not start" >&2; cat "$session_dir/xvfb.log" >&2; exit 1; }
