@@ -21,7 +21,7 @@ add_custom_target(package_files ALL DEPENDS ${gzipped})
 install(FILES ${gzdir}/orvex-asm.1.gz ${gzdir}/orvex.1.gz ${gzdir}/orvex-lsp.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${gzdir}/changelog.gz packaging/copyright README.md docs/window.md docs/window.png docs/window-2x.png
-        docs/filechooser.png docs/extended.md
+        docs/filechooser.png docs/icons.png docs/extended.md
         docs/editors.md docs/6309.md
         DESTINATION ${ORVEX_DOC_DIR})
 

@@ -124,7 +124,7 @@ void WindowTest::caption() {
 
 void WindowTest::icon_data() {
     QTest::addColumn<int>("size");
-    for (int size : {16, 24, 32, 48, 64, 256}) QTest::addRow("%d px", size) << size;
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) QTest::addRow("%d px", size) << size;
 }
 
 void WindowTest::icon() {
@@ -135,12 +135,23 @@ void WindowTest::icon() {
     QVERIFY(w.windowIcon().availableSizes().contains(QSize(size, size)));
     const QImage image = w.windowIcon().pixmap(size, size).toImage();
     int label = 0;
+    QRect bounds;
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             const QColor c = image.pixelColor(x, y);
-            if (c.red() > 200 && c.green() > 150 && c.blue() < 120) ++label;
+            if (c.red() > 200 && c.green() > 150 && c.blue() < 120) {
+                ++label;
+                bounds |= QRect(x, y, 1, 1);
+            }
         }
     QVERIFY2(label >= size / 2, qPrintable(QString::number(label)));
+    // Below 32 pixels digits would blur: the label is one solid plate, at
+    // least half the icon wide, in its middle.
+    if (size < 32) {
+        QCOMPARE(label, bounds.width() * bounds.height());
+        QVERIFY2(bounds.width() >= size / 2, qPrintable(QString::number(bounds.width())));
+        QCOMPARE(bounds.left(), size - 1 - bounds.right());
+    }
 }
 
 void WindowTest::outerGeometry() {

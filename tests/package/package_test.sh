@@ -64,7 +64,9 @@ for f in /usr/bin/orvex /usr/bin/orvex-asm /usr/bin/orvex-lsp \
          /usr/share/mime/packages/orvex.xml \
          /usr/share/icons/hicolor/16x16/apps/orvex.png /usr/share/icons/hicolor/24x24/apps/orvex.png \
          /usr/share/icons/hicolor/32x32/apps/orvex.png /usr/share/icons/hicolor/48x48/apps/orvex.png \
-         /usr/share/icons/hicolor/256x256/apps/orvex.png; do
+         /usr/share/icons/hicolor/64x64/apps/orvex.png /usr/share/icons/hicolor/128x128/apps/orvex.png \
+         /usr/share/icons/hicolor/256x256/apps/orvex.png /usr/share/doc/orvex/window-2x.png \
+         /usr/share/doc/orvex/icons.png; do
   grep -qx -- "$f" "$work/files" && pass "holds $f" || fail "lacks $f"
 done
 # Man pages only gzipped, each once.
