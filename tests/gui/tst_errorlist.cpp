@@ -72,6 +72,7 @@ class ErrorListTest : public QObject {
     void printJobNamed();
     void refusedPrintJobReported();
     void printCancelled();
+    void warningsAsOrvexAsmLists_data();
     void warningsAsOrvexAsmLists();
 
   private:
@@ -442,26 +443,45 @@ void ErrorListTest::printCancelled() {
     QVERIFY(readFile(path("again.pdf")).startsWith("%PDF"));
 }
 
-void ErrorListTest::warningsAsOrvexAsmLists() {
+void ErrorListTest::warningsAsOrvexAsmLists_data() {
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QByteArray>("expected");  // empty: as orvex-asm -e writes it, no warning
     // One form for warnings in both: among the errors in line order, each
     // followed by its line.  The window reads the extended syntax through
     // OPT EXTENDED, as orvex-asm does for the same source without switches.
-    writeFile(path("warn.asm"), " OPT EXTENDED\r\n ORG $100\r\n FOO\r\n FDB 2+3*4\r\n FOO\r\n");
-    const QByteArray expected =
-        "Line 3:error Unknown opcode\r\n"
-        "00003 0100               FOO\r\n"
-        "Line 4:warning 2+3*4 depends on the order of evaluation: left to right gives $0014, "
-        "operator precedence $000E; left to right is in force\r\n"
-        "00004 0100 0014          FDB 2+3*4\r\n"
-        "Line 5:error Unknown opcode\r\n"
-        "00005 0102               FOO\r\n"
-        "Total errors=2\r\n";
+    QTest::newRow("extended syntax")
+        << QByteArray(" OPT EXTENDED\r\n ORG $100\r\n FOO\r\n FDB 2+3*4\r\n FOO\r\n")
+        << QByteArray("Line 3:error Unknown opcode\r\n"
+                      "00003 0100               FOO\r\n"
+                      "Line 4:warning 2+3*4 depends on the order of evaluation: left to right "
+                      "gives $0014, operator precedence $000E; left to right is in force\r\n"
+                      "00004 0100 0014          FDB 2+3*4\r\n"
+                      "Line 5:error Unknown opcode\r\n"
+                      "00005 0102               FOO\r\n"
+                      "Total errors=2\r\n");
+    // The default dialect's list stays as it always was: the warning goes
+    // to orvex-asm's standard error only.
+    QTest::newRow("default dialect: none")
+        << QByteArray(" ORG $100\r\n FOO\r\n FDB *,*\r\n FOO\r\n") << QByteArray();
+}
+
+void ErrorListTest::warningsAsOrvexAsmLists() {
+    QFETCH(QByteArray, source);
+    QFETCH(QByteArray, expected);
+    writeFile(path("warn.asm"), source);
+    QFile::remove(path("window.err"));
     QProcess cli;
     cli.setWorkingDirectory(dir_.path());
     cli.start(QStringLiteral(ORVEX_ASM),
-              {"-q", "--no-listing", "--no-object", "-e", "cli.err", "warn.asm"});
+              {"--no-listing", "--no-object", "-e", "cli.err", "warn.asm"});
     QVERIFY(cli.waitForFinished(30000));
     QCOMPARE(cli.exitCode(), 1);
+    QVERIFY2(cli.readAllStandardError().contains(": warning: "), "the source warns");
+    if (expected.isEmpty()) {
+        expected = readFile(path("cli.err"));
+        QVERIFY2(!expected.contains("warning") && expected.endsWith("Total errors=2\r\n"),
+                 expected.constData());
+    }
     QCOMPARE(readFile(path("cli.err")), expected);
 
     Window t;
