@@ -1,7 +1,8 @@
 # Sourced by the checks that need a real X server: starts Xvfb on a free
 # display with the openbox window manager, and stops both on exit.  Exits
 # 77 (skipped) when Xvfb, openbox or the X tools are not installed.
-# After sourcing: DISPLAY is set, and the window manager is ready.
+# After sourcing: DISPLAY is set, and the window manager is ready.  XVFB_SCREEN
+# sets the screen's size (default 1024x768).
 for tool in Xvfb openbox xprop xwininfo; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed" >&2; exit 77; }
 done
@@ -25,7 +26,7 @@ trap stop_session EXIT
 # -displayfd: the server writes the number once it listens; -noreset: the
 # checks' short connections before the window manager's do not reset it.
 for _ in $(seq 20); do
-  Xvfb ":$((200 + RANDOM % 800))" -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp \
+  Xvfb ":$((200 + RANDOM % 800))" -displayfd 3 -noreset -screen 0 "${XVFB_SCREEN:-1024x768}x24" -nolisten tcp \
     3>"$session_dir/display" 2>"$session_dir/xvfb.log" &
   xvfb_pid=$!
   for _ in $(seq 300); do
