@@ -99,7 +99,7 @@ else
 fi
 # Linked to the shared libraries, as Debian wants it (the command line's own
 # build links orvex-asm statically).
-for bin in orvex orvex-asm orvex-lsp; do
+for bin in orvex orvex-asm orvex-lsp orvex-run; do
   if readelf -d "$work/root/usr/bin/$bin" 2>/dev/null | grep -q '(NEEDED).*libc\.so'; then
     pass "$bin is linked to the shared C library"
   else
