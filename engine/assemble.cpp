@@ -34,7 +34,9 @@ void Engine::assemble() {
 
     round_ = 0;
     tracking_ = maybeChain_ = false;
-    missing_.clear();
+    missingKeys_.clear();
+    missingLong_.clear();
+    sortedKeys_ = sortedLong_ = 0;
     chainReports_.clear();
     nextChainReport_ = 0;
     nextChainLine_ = kForwardMark;
