@@ -38,7 +38,9 @@ void Engine::assemble() {
     tracking_ = maybeChain_ = false;
     shortestPending_ = sizing_ = false;
     choices_.clear();
-    missing_.clear();
+    missingKeys_.clear();
+    missingLong_.clear();
+    sortedKeys_ = sortedLong_ = 0;
     chainReports_.clear();
     nextChainReport_ = 0;
     nextChainLine_ = kForwardMark;

@@ -8,15 +8,39 @@
 // 1 runs again until no such value changes; elsewhere the line is reported
 // in pass 2, which keeps the two-pass result.
 #include <algorithm>
+#include <cstring>
 
 #include "engine/engine.h"
 
 namespace orvex {
 
-// The first pass used the name in lblbuf before any line defined it.
+// The first pass used the name in lblbuf before any line defined it.  The
+// names themselves are kept, so that an unrelated name never makes a pass
+// the output could show (a report of a forward reference); a use costs one
+// append, and the list is sorted only when a question is asked of it.
 void Engine::noteMissing() {
     if (round_ != 1) return;
-    missing_.insert(lblbuf);
+    if (std::memchr(lblbuf, '\0', 9))
+        missingKeys_.push_back(bufferKey(lblbuf));
+    else
+        missingLong_.emplace_back(lblbuf);
+}
+
+// True when the first pass used `name` before any line defined it.
+bool Engine::usedEarly(const char* name) {
+    auto settle = [](auto& names, std::size_t& sorted) {
+        if (sorted == names.size()) return;
+        std::sort(names.begin() + std::ptrdiff_t(sorted), names.end());
+        std::inplace_merge(names.begin(), names.begin() + std::ptrdiff_t(sorted), names.end());
+        names.erase(std::unique(names.begin(), names.end()), names.end());
+        sorted = names.size();
+    };
+    if (std::memchr(name, '\0', 9)) {
+        settle(missingKeys_, sortedKeys_);
+        return std::binary_search(missingKeys_.begin(), missingKeys_.end(), bufferKey(name));
+    }
+    settle(missingLong_, sortedLong_);
+    return std::binary_search(missingLong_.begin(), missingLong_.end(), std::string(name));
 }
 
 // A use of a value resting on a forward reference; symidx is its symbol.
@@ -31,9 +55,7 @@ void Engine::noteEarlyRead() {
 void Engine::noteForwardValue() {
     if (round_ != 1 || maybeChain_) return;
     const Symbol& s = symbols[curlabel];
-    // Exactly the names used early: an unrelated name must not make a pass
-    // that the output can show (a report of a forward reference).
-    if (s.created == 0 || missing_.count(s.name)) maybeChain_ = true;
+    if (s.created == 0 || usedEarly(s.name)) maybeChain_ = true;
 }
 
 // Runs pass 1 again while a chain needs it.  The values that the first

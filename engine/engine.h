@@ -490,8 +490,12 @@ class Engine {
     uint8_t round_ = 0;        // passes of this run so far, the current one included
     bool tracking_ = false;    // early reads are recorded in this pass
     bool maybeChain_ = false;  // the first pass gave a forward value to a name used earlier
-    // Names that the first pass used before they were defined.
-    std::unordered_set<std::string> missing_;
+    // Names that the first pass used before they were defined, each list
+    // sorted and without repeats up to its count beside it.
+    std::vector<uint64_t> missingKeys_;     // of up to 8 characters, by bufferKey
+    std::vector<std::string> missingLong_;  // longer ones
+    std::size_t sortedKeys_ = 0, sortedLong_ = 0;
+    bool usedEarly(const char* name);
     std::vector<EarlyRead> earlyReads_;
     std::vector<ChainReport> chainReports_;  // lines of pass 2 to report, in order
     std::size_t nextChainReport_ = 0;

@@ -8,12 +8,25 @@ orvex=${1:?usage: check_frame.sh path/to/orvex}
 . "$(dirname "$0")/xvfb_session.sh"
 
 "$orvex" &
-id=$(window_id ORVEX) || { echo "FAIL: no window titled ORVEX" >&2; exit 1; }
-# The frame comes some time after the window is mapped: give the program
-# the time to correct its size, then measure.
-sleep 2
-xprop -id "$id" _NET_FRAME_EXTENTS | grep -q '= [0-9]' ||
-  { echo "FAIL: the window manager gave no frame" >&2; exit 1; }
-outer=$(outer_geometry "$id")
-[ "$outer" = "648x429+208+107" ] || { echo "FAIL: outer $outer, wanted 648x429+208+107" >&2; exit 1; }
+id=$(window_id ORVEX) || { echo "FAIL: no window titled ORVEX" >&2; session_state >&2; exit 1; }
+# The frame comes some time after the window is mapped, when the window
+# manager gets to it: wait for it as long as a loaded machine may take.
+wait_for_frame "$id" 30 || {
+  echo "FAIL: the window manager gave no frame in 30 s" >&2
+  session_state "$id" >&2
+  exit 1
+}
+# Then the program corrects its size: measure until the outer rectangle is
+# the one wanted, for up to 15 s.
+wanted=648x429+208+107
+for _ in $(seq 150); do
+  outer=$(outer_geometry "$id")
+  [ "$outer" = "$wanted" ] && break
+  sleep 0.1
+done
+[ "$outer" = "$wanted" ] || {
+  echo "FAIL: outer $outer, wanted $wanted" >&2
+  session_state "$id" >&2
+  exit 1
+}
 echo "ok: outer $outer"

@@ -107,6 +107,7 @@ DisplayCheck platformState(std::string_view name) {
     DisplayCheck d;
     if (name == "offscreen" || name == "minimal") {
         d.state = DisplayState::Invisible;
+        d.why = "\n  QT_QPA_PLATFORM is " + std::string(name) + ", which shows no window";
     } else if (name == "xcb" || name.substr(0, 7) == "wayland") {
         d.state = usable(name, d.why) ? DisplayState::Usable : DisplayState::None;
     } else {

@@ -18,7 +18,7 @@ struct DisplayCheck {
     // The platform Qt is to use ("wayland", "xcb") when QT_QPA_PLATFORM
     // leaves the choice open; empty: Qt's own reading of QT_QPA_PLATFORM.
     std::string platform;
-    std::string why;  // None: why no window can open, for the user
+    std::string why;  // None, Invisible: why no window can be seen, for the user
 };
 
 // Reads QT_QPA_PLATFORM, DISPLAY, WAYLAND_DISPLAY, XDG_RUNTIME_DIR and

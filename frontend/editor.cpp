@@ -1,5 +1,7 @@
 #include "frontend/editor.h"
 
+#include <stdexcept>
+
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QProcess>
@@ -10,6 +12,9 @@
 namespace orvex::gui {
 
 namespace {
+
+// Debian's choice of terminal, where the user named none.
+constexpr const char* kDefaultTerminal = "x-terminal-emulator";
 
 // Editors that open a window of their own; any other runs in a terminal.
 bool opensWindow(const QString& program) {
@@ -28,15 +33,42 @@ EditorEnv EditorEnv::fromEnvironment() {
 }
 
 std::optional<EditorLaunch> editorLaunch(const EditorEnv& env, const QString& file, int line) {
-    QStringList command =
-        QProcess::splitCommand(env.visual.trimmed().isEmpty() ? env.editor : env.visual);
+    const bool visual = !env.visual.trimmed().isEmpty();
+    QStringList command = QProcess::splitCommand(visual ? env.visual : env.editor);
     if (command.isEmpty()) return std::nullopt;
+    EditorLaunch launch;
+    launch.editor = command.front();
+    launch.editorVariable = QString::fromLatin1(visual ? "VISUAL" : "EDITOR");
     command << QStringLiteral("+%1").arg(line) << file;
-    if (opensWindow(command.front())) return EditorLaunch{command.takeFirst(), command};
+    if (opensWindow(command.front())) {
+        launch.program = command.takeFirst();
+        launch.args = command;
+        return launch;
+    }
     QStringList terminal = QProcess::splitCommand(env.terminal);
-    if (terminal.isEmpty()) terminal << QStringLiteral("x-terminal-emulator");
-    const QString program = terminal.takeFirst();
-    return EditorLaunch{program, terminal << QStringLiteral("-e") << command};
+    launch.inTerminal = true;
+    launch.terminalSet = !terminal.isEmpty();
+    if (terminal.isEmpty()) terminal << QString::fromLatin1(kDefaultTerminal);
+    launch.program = terminal.takeFirst();
+    launch.args = terminal << QStringLiteral("-e") << command;
+    return launch;
+}
+
+QString notStartedMessage(const EditorLaunch& launch) {
+    const QString editor =
+        QStringLiteral("The editor %1 (from $%2)").arg(launch.editor, launch.editorVariable);
+    if (!launch.inTerminal)
+        return editor + QStringLiteral(" could not be started.\nSet $VISUAL or $EDITOR to an "
+                                       "installed editor.");
+    const QString terminal =
+        launch.terminalSet
+            ? QStringLiteral("the terminal %1 (from $TERMINAL)").arg(launch.program)
+            : QStringLiteral("%1, the terminal used when $TERMINAL is unset,").arg(launch.program);
+    return editor +
+           QStringLiteral(" needs a terminal to run in, but %1 could not be started.\n"
+                          "Set $TERMINAL to a terminal program (xterm, for example), or $VISUAL "
+                          "to an editor with a window of its own (gvim, kate, gedit, ...).")
+               .arg(terminal);
 }
 
 void openSourceAt(const QString& file, int line) {
@@ -48,7 +80,7 @@ void openSourceAt(const QString& file, int line) {
         return;
     }
     if (!QProcess::startDetached(launch->program, launch->args))
-        throw IoError(launch->program.toStdString(), "the editor could not be started");
+        throw std::runtime_error(notStartedMessage(*launch).toStdString());
 }
 
 }  // namespace orvex::gui

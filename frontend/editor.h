@@ -28,6 +28,10 @@ struct EditorEnv {
 struct EditorLaunch {
     QString program;
     QStringList args;
+    QString editor;            // the editor's own program
+    QString editorVariable;    // "VISUAL" or "EDITOR": the one that named it
+    bool inTerminal = false;   // program is the terminal the editor runs in
+    bool terminalSet = false;  // the terminal is $TERMINAL's, not x-terminal-emulator
 };
 
 // The command that opens `file` at `line`: the editor with +LINE FILE,
@@ -36,8 +40,14 @@ struct EditorLaunch {
 // then the desktop's application for the file is the one to use.
 std::optional<EditorLaunch> editorLaunch(const EditorEnv& env, const QString& file, int line);
 
+// What the error box says when `launch` could not be started: the editor
+// that was to run, and for one that runs in a terminal, which terminal
+// failed and the variables that choose another.
+QString notStartedMessage(const EditorLaunch& launch);
+
 // Starts the editor (or the desktop's application) and returns at once.
-// Throws IoError when it cannot be started.
+// Throws IoError when there is no application for the file, and
+// std::runtime_error (notStartedMessage) when the editor cannot be started.
 void openSourceAt(const QString& file, int line);
 
 }  // namespace orvex::gui

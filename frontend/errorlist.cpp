@@ -34,10 +34,10 @@ QStringList errorListLines(const QString& text) {
     return lines;
 }
 
-void saveErrorList(const QString& path, const QString& text, const SourceBytes& shown) {
+void saveErrorList(const std::string& path, const QString& text, const SourceBytes& shown) {
     const QByteArray bytes = errorListBytes(text, shown);
     TextWriter out;
-    out.open(QFile::encodeName(path).toStdString());
+    out.open(path);
     out.write(std::string_view(bytes.constData(), std::size_t(bytes.size())));
     out.close();
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include <QByteArray>
 #include <QString>
@@ -21,8 +22,9 @@ QByteArray errorListBytes(const QString& text, const SourceBytes& shown = {});
 // final line end does not start another line; an empty text has none.
 QStringList errorListLines(const QString& text);
 
-// Writes `text` to `path`, created or replaced.  IoError on failure.
-void saveErrorList(const QString& path, const QString& text, const SourceBytes& shown = {});
+// Writes `text` to `path` (the name's bytes, which need not be UTF-8),
+// created or replaced.  IoError on failure.
+void saveErrorList(const std::string& path, const QString& text, const SourceBytes& shown = {});
 
 // Called as the lines are laid out: how many of `total` are done.  False
 // stops the job.

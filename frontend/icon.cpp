@@ -40,19 +40,28 @@ void drawLarge(QPainter& p, int size) {
     p.drawText(QRectF(10, 16, 44, 32), Qt::AlignCenter, QStringLiteral("6809"));
 }
 
-// The small design, on whole pixels: three pins a side, the body filling
-// the square, and the label as large as it fits ("09" below 32 pixels).
+// The small design, on whole pixels: three pins a side and the body filling
+// the square.  At 32 pixels the label is "6809" as large as it fits; below
+// that digits blur into one another, and the label is a plain yellow plate
+// with the chip's pin-1 dot beside it.
 void drawSmall(QPainter& p, int size) {
     const int pin = size / 8, body = size - 2 * pin;
     p.fillRect(0, 0, size, size, kGround);
     for (int i = 0; i < 3; ++i) {
-        const int x = pin + (body - pin) * (2 * i + 1) / 6;
+        const int x = (size - 5 * pin) / 2 + 2 * pin * i;  // as wide apart as they are wide
         p.fillRect(x, 0, pin, pin, kPin);
         p.fillRect(x, size - pin, pin, pin, kPin);
     }
     p.fillRect(0, pin, size, body, kPin);
     p.fillRect(1, pin + 1, size - 2, body - 2, kBody);
-    const QString label = size >= 32 ? QStringLiteral("6809") : QStringLiteral("09");
+    if (size < 32) {
+        // Even sizes, so that the plate sits in the middle.
+        const int dot = std::max(1, size / 12), plateW = size * 5 / 16 * 2, plateH = body / 4 * 2;
+        p.fillRect(2, pin + 2, dot, dot, kPin);
+        p.fillRect((size - plateW) / 2, pin + (body - plateH) / 2, plateW, plateH, kLabel);
+        return;
+    }
+    const QString label = QStringLiteral("6809");
     QFont font(QStringLiteral("DejaVu Sans Mono"));
     font.setStyleHint(QFont::TypeWriter);
     font.setBold(true);

@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
     const DisplayCheck display = findDisplay();
     if (!cl.files.empty() && display.state != DisplayState::Usable)
         return runHeadlessBatch(cl.files);
-    if (display.state == DisplayState::None) {
+    // A window nobody can see would wait for ever to be closed.
+    if (display.state != DisplayState::Usable) {
         std::fprintf(stderr,
                      "orvex: no display to open the window on:%s\n"
                      "give source files for batch mode, or use orvex-asm\n",

@@ -503,9 +503,23 @@ FileDialogRequest MainWindow::saveRequest() const {
 QString MainWindow::listName() const { return showName(lastPart(changeExt(names_.src, ".err"))); }
 
 void MainWindow::saveMessageArea() {
-    std::optional<std::string> chosen = dialogs_.saveFile(this, saveRequest());
-    if (!chosen) return;
-    const std::string& target = *chosen;
+    // A name refused, or a replacement declined, leads back to the dialog
+    // in that name's folder with that name proposed, to choose another.
+    FileDialogRequest request = saveRequest();
+    for (;;) {
+        const std::optional<std::string> chosen = dialogs_.saveFile(this, request);
+        if (!chosen) return;
+        // The name travels as bytes from the dialog to the file written.
+        if (maySaveTo(*chosen, request.title)) {
+            saveErrorList(*chosen, Memo1->toPlainText(), shown_);
+            return;
+        }
+        request.directory = parentFolder(*chosen);
+        request.proposedName = lastPart(*chosen);
+    }
+}
+
+bool MainWindow::maySaveTo(const std::string& target, const QString& caption) {
     // The list never replaces a file of the run it reports on, as it stands
     // in the boxes or as last assembled; any other file only when the user
     // says so.
@@ -520,23 +534,19 @@ void MainWindow::saveMessageArea() {
         {&names_.obj, "the object file"},
         {&boxes.obj,  "the object file"},
     };
-    const QString caption = saveRequest().title;
     for (const auto& [name, what] : runFiles) {
         if (name->empty() || !sameFile(target, *name)) continue;
         dialogs_.errorBox(this, QString::fromLatin1(kTitle),
                           QStringLiteral("%1 is %2 being assembled: the error list is not saved "
                                          "over it.\nChoose another file name.")
                               .arg(showName(target), QString::fromLatin1(what)));
-        return;
+        return false;
     }
     struct stat st;
-    if (::stat(target.c_str(), &st) == 0 &&
-        !dialogs_.question(
-            this, caption,
-            QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(showName(target))))
-        return;
-    saveErrorList(QFile::decodeName(QByteArray::fromStdString(target)), Memo1->toPlainText(),
-                  shown_);
+    return ::stat(target.c_str(), &st) != 0 ||
+           dialogs_.question(this, caption,
+                             QStringLiteral("%1 already exists.\nDo you want to replace it?")
+                                 .arg(showName(target)));
 }
 
 void MainWindow::printMessageArea(QPrinter& printer, const QString& queue) {

@@ -106,6 +106,9 @@ class MainWindow : public QWidget, public Host {
     FileDialogRequest saveRequest() const;
     QString listName() const;
     void saveMessageArea();
+    // Whether the list may be written to `target`: not a file of the run,
+    // and an existing file only when the user says Yes.
+    bool maySaveTo(const std::string& target, const QString& caption);
     void printMessageArea(QPrinter& printer, const QString& queue);
 
     Dialogs& dialogs_;

@@ -11,6 +11,9 @@
 # Needs xvfb, xauth, openbox, x11-utils, xdotool and imagemagick
 # (scripts/packages-test.txt).
 #   usage: frontend/screenshot.sh [path/to/orvex] [out.png] [dialog.png]
+# With XVFB_SCREEN=WxH and QT_SCALE_FACTOR set (docs/window-2x.png:
+# 1280x1024 and 2) and ORVEX_SHOT_SCREEN=1, it captures the whole screen
+# with the window on it instead, and no dialog.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/.." && pwd)
@@ -59,6 +62,11 @@ cd "$work"
 HOME=/home/yuki "$orvex" --demo-screenshot blink.asm &
 id=$(window_id ORVEX) || { echo "screenshot: no window titled ORVEX" >&2; exit 1; }
 sleep 3  # framed, sized and painted
+if [ "${ORVEX_SHOT_SCREEN:-}" = 1 ]; then
+  import -window root "$out"
+  echo "screenshot: wrote $out (the screen; the window at $(outer_geometry "$id"))"
+  exit 0
+fi
 import -window root -crop "$(outer_geometry "$id")" +repage "$out"
 echo "screenshot: wrote $out ($(outer_geometry "$id"))"
 

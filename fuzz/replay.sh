@@ -5,14 +5,16 @@
 # extended syntax with precedence (the last two also with case-sensitive
 # names), and with the 6309's instructions, reads each run's symbols
 # file back, and compares each extended mode with the default dialect on
-# every line the default dialect reads cleanly.  Exits non-zero when any of them crashes,
+# every line the default dialect reads cleanly; then orvex-run's processor
+# (fuzz_run) over fuzz/run-corpus and fuzz/run-regressions.  Exits non-zero
+# when any of them crashes,
 # breaks an invariant or runs longer than a minute (a hang).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build="$top/build-fuzz"
 cmake -S "$top" -B "$build" -DORVEX_FUZZ=ON -DORVEX_TESTS=OFF -DORVEX_GUI=OFF \
   -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --target fuzz_assemble -j2 >/dev/null
+cmake --build "$build" --target fuzz_assemble fuzz_run -j2 >/dev/null
 shopt -s nullglob
 inputs=("$top"/fuzz/corpus/* "$top"/fuzz/regressions/* "$top"/tests/data/*.asm "$top"/examples/*.asm)
 if [ ${#inputs[@]} -eq 0 ]; then
@@ -25,3 +27,11 @@ if ! "$build/fuzz/fuzz_assemble" -timeout=60 -artifact_prefix="$build/replay-" "
   exit 1
 fi
 echo "replay: ${#inputs[@]} inputs passed"
+# orvex-run's processor on its seed images and past findings.
+run_inputs=("$top"/fuzz/run-corpus/* "$top"/fuzz/run-regressions/*)
+if ! "$build/fuzz/fuzz_run" -timeout=60 -artifact_prefix="$build/replay-run-" "${run_inputs[@]}" >"$build/replay-run.log" 2>&1; then
+  tail -n 40 "$build/replay-run.log" >&2
+  echo "replay: an image crashed the processor or hung; see $build/replay-run.log" >&2
+  exit 1
+fi
+echo "replay: ${#run_inputs[@]} processor images passed"

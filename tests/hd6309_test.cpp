@@ -3,6 +3,7 @@
 // of each, and what the switch changes.  Expected bytes are worked out from
 // the HD6309's postbyte and register encodings.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -365,14 +366,32 @@ TEST(HD6309, TheDefaultDialectsHintStays) {
     EXPECT_EQ(r.met6309, "LDQ");
 }
 
-// A pair of two sizes in the extended syntax: the warning names the 6309's registers.
+// A pair of two sizes in the extended syntax: the warning names the 6309's
+// registers, each in both places; the zero register goes with either size.
 TEST(HD6309, MixedSizesWarnWithTheirNames) {
-    Result r = assembleText(" EXG B,W\n TFR 0,X\n ADDR F,X",
-                            Switches{.dialect = cpu6309(Dialect::extendedSyntax())});
-    ASSERT_EQ(r.warnings.size(), 2u);
-    EXPECT_EQ(r.warnings[0].text, "register sizes differ: B has 8 bits, W 16");
-    EXPECT_EQ(r.warnings[1].text, "register sizes differ: F has 8 bits, X 16");
-    EXPECT_EQ(r.errcnt, 0);
+    const std::pair<const char*, const char*> cases[] = {
+        {" EXG B,W",  "register sizes differ: B has 8 bits, W 16"},
+        {" TFR W,A",  "register sizes differ: W has 16 bits, A 8"},
+        {" EXG V,E",  "register sizes differ: V has 16 bits, E 8"},
+        {" TFR E,V",  "register sizes differ: E has 8 bits, V 16"},
+        {" ADDR F,X", "register sizes differ: F has 8 bits, X 16"},
+        {" TFR D,F",  "register sizes differ: D has 16 bits, F 8"},
+        {" TFR 0,X",  ""                                         },
+        {" TFR 0,E",  ""                                         },
+        {" EXG W,0",  ""                                         },
+        {" EXG F,0",  ""                                         },
+    };
+    for (const auto& [source, warning] : cases) {
+        SCOPED_TRACE(source);
+        Result r = assembleText(source, Switches{.dialect = cpu6309(Dialect::extendedSyntax())});
+        EXPECT_EQ(r.errcnt, 0);
+        if (*warning == '\0') {
+            EXPECT_TRUE(r.warnings.empty());
+            continue;
+        }
+        ASSERT_EQ(r.warnings.size(), 1u);
+        EXPECT_EQ(r.warnings[0].text, warning);
+    }
 }
 
 // The listing's hex field and the S-records take the longer instructions.

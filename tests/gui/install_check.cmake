@@ -12,14 +12,16 @@ foreach(f bin/orvex bin/orvex-asm share/man/man1/orvex-asm.1 share/man/man1/orve
           share/doc/orvex/filechooser.png
           share/icons/hicolor/16x16/apps/orvex.png share/icons/hicolor/24x24/apps/orvex.png
           share/icons/hicolor/32x32/apps/orvex.png share/icons/hicolor/48x48/apps/orvex.png
-          share/icons/hicolor/256x256/apps/orvex.png)
+          share/icons/hicolor/64x64/apps/orvex.png share/icons/hicolor/128x128/apps/orvex.png
+          share/icons/hicolor/256x256/apps/orvex.png share/doc/orvex/window-2x.png
+          share/doc/orvex/icons.png)
   if(NOT EXISTS ${PREFIX}/${f})
     message(FATAL_ERROR "not installed: ${f}")
   endif()
 endforeach()
 # Each PNG of the icon theme is drawn at its folder's size: the width and
 # height of its IHDR chunk, big-endian at byte 16.
-foreach(size 16 24 32 48 256)
+foreach(size 16 24 32 48 64 128 256)
   file(READ ${PREFIX}/share/icons/hicolor/${size}x${size}/apps/orvex.png head HEX LIMIT 24)
   math(EXPR hex "${size}" OUTPUT_FORMAT HEXADECIMAL)
   string(SUBSTRING "${hex}" 2 -1 hex)

@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QList>
+#include <QPointer>
 #include <QPrinter>
 #include <QString>
 #include <QTest>
@@ -135,8 +136,10 @@ class ModalWatch {
   public:
     explicit ModalWatch(std::function<void(QWidget*)> act) : act_(std::move(act)) {
         QObject::connect(&timer_, &QTimer::timeout, [this] {
+            // A dialog that was closed and deleted is no longer last_, even
+            // when the next one is built at its address.
             QWidget* w = QApplication::activeModalWidget();
-            if (!w || w == last_) return;
+            if (!w || w == last_.data()) return;
             last_ = w;
             seen << QString::fromLatin1(w->metaObject()->className());
             act_(w);
@@ -148,7 +151,7 @@ class ModalWatch {
   private:
     std::function<void(QWidget*)> act_;
     QTimer timer_;
-    QWidget* last_ = nullptr;
+    QPointer<QWidget> last_;
 };
 
 inline void press(QWidget* w, Qt::Key key) {

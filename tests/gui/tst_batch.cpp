@@ -49,7 +49,7 @@ class BatchTest : public QObject {
     // How the program finds the display: none at all, a DISPLAY whose server
     // is gone, Qt's offscreen platform, or a Wayland session (a socket that
     // answers, DISPLAY unset) on a system without Qt's Wayland plugin.
-    enum Env { NoDisplay, StaleDisplay, Offscreen, WaylandNoPlugin };
+    enum Env { NoDisplay, StaleDisplay, Offscreen, Minimal, WaylandNoPlugin };
     QTemporaryDir runtime_;  // XDG_RUNTIME_DIR with the Wayland socket
     int wayland_ = -1;
     QProcess* start(const QStringList& args, Env env);
@@ -255,6 +255,7 @@ QProcess* BatchTest::start(const QStringList& args, Env kind) {
     env.remove("WAYLAND_DISPLAY");
     env.remove("QT_QPA_PLATFORM");
     if (kind == Offscreen) env.insert("QT_QPA_PLATFORM", "offscreen");
+    if (kind == Minimal) env.insert("QT_QPA_PLATFORM", "minimal");
     if (kind == WaylandNoPlugin) {
         env.insert("XDG_RUNTIME_DIR", runtime_.path());
         env.insert("WAYLAND_DISPLAY", "wayland-0");
@@ -366,20 +367,38 @@ void BatchTest::headless() {
 }
 
 void BatchTest::headlessNoParameters() {
-    for (Env env : {NoDisplay, StaleDisplay, WaylandNoPlugin}) {
-        if (env == WaylandNoPlugin && waylandPluginInstalled()) continue;
-        QProcess* p = start({}, env);
-        QVERIFY(p->waitForFinished(30000));
+    // No file and no window that could be seen: a message and status 2, at
+    // once, also where Qt's platform would start but show nothing (a
+    // window there would wait for ever to be closed).
+    struct Case {
+        Env env;
+        QStringList args;
+        const char* why;
+    };
+    const Case cases[] = {
+        {NoDisplay,       {},                     "DISPLAY and WAYLAND_DISPLAY are unset"              },
+        {StaleDisplay,    {},                     "does not answer"                                    },
+        {WaylandNoPlugin,
+         {},
+         "answers, but Qt's wayland platform plugin is not installed "
+         "(Debian package qt6-wayland)"                                                                },
+        {Offscreen,       {},                     "QT_QPA_PLATFORM is offscreen, which shows no window"},
+        {Minimal,         {},                     "QT_QPA_PLATFORM is minimal, which shows no window"  },
+        {Offscreen,       {"--open", "good.asm"}, "QT_QPA_PLATFORM is offscreen, which shows no window"},
+    };
+    for (const Case& c : cases) {
+        if (c.env == WaylandNoPlugin && waylandPluginInstalled()) continue;
+        QProcess* p = start(c.args, c.env);
+        const bool ended = p->waitForFinished(10000);
+        if (!ended) p->kill();
+        QVERIFY2(ended, qPrintable(QString("still running after 10 s: %1").arg(c.why)));
         QCOMPARE(p->exitStatus(), QProcess::NormalExit);  // not Qt's abort
         QCOMPARE(p->exitCode(), 2);
         const QByteArray err = p->readAllStandardError();
         QVERIFY2(err.contains("no display"), err.constData());
         // Why, in words the user can act on.
-        if (env == WaylandNoPlugin)
-            QVERIFY2(err.contains("answers, but Qt's wayland platform plugin is not installed "
-                                  "(Debian package qt6-wayland)"),
-                     err.constData());
-        if (env == StaleDisplay) QVERIFY2(err.contains("does not answer"), err.constData());
+        QVERIFY2(err.contains(c.why), err.constData());
+        QCOMPARE(outputs(), QStringList());
     }
 }
 

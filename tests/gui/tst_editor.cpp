@@ -26,6 +26,8 @@ class EditorTest : public QObject {
     void doubleClick();
     void doubleClickPlaces_data();
     void doubleClickPlaces();
+    void editorNotStarted_data();
+    void editorNotStarted();
 
   private:
     QTemporaryDir dir_;
@@ -174,6 +176,68 @@ void EditorTest::doubleClickPlaces() {
     recorded.replaceInStrings("@", dir_.path());
     QCOMPARE(QString::fromLocal8Bit(readFile(editor + ".args")).split('\n', Qt::SkipEmptyParts),
              recorded);
+}
+
+void EditorTest::editorNotStarted_data() {
+    QTest::addColumn<QString>("visual");
+    QTest::addColumn<QString>("editor");
+    QTest::addColumn<QString>("terminal");
+    QTest::addColumn<QString>("message");
+    const QString chooseTerminal =
+        "\nSet $TERMINAL to a terminal program (xterm, for example), or $VISUAL to an editor "
+        "with a window of its own (gvim, kate, gedit, ...).";
+    QTest::newRow("terminal editor, no x-terminal-emulator")
+        << "vi"
+        << ""
+        << ""
+        << "The editor vi (from $VISUAL) needs a terminal to run in, but x-terminal-emulator, the "
+           "terminal used when $TERMINAL is unset, could not be started." +
+               chooseTerminal;
+    QTest::newRow("EDITOR's editor, TERMINAL not found")
+        << ""
+        << "nano -w"
+        << "no-such-term -x"
+        << "The editor nano (from $EDITOR) needs a terminal to run in, but the terminal "
+           "no-such-term (from $TERMINAL) could not be started." +
+               chooseTerminal;
+    QTest::newRow("window editor not found")
+        << "gvim"
+        << "vi"
+        << ""
+        << "The editor gvim (from $VISUAL) could not be started.\nSet $VISUAL or $EDITOR to an "
+           "installed editor.";
+}
+
+void EditorTest::editorNotStarted() {
+    // The double-click's error box names the editor that was to run and,
+    // for one that runs in a terminal, the terminal and how to choose one.
+    // No program is found: the search path is an empty folder.
+    QFETCH(QString, visual);
+    QFETCH(QString, editor);
+    QFETCH(QString, terminal);
+    QFETCH(QString, message);
+    writeFile(path("err.asm"), kErrSource);
+    QTemporaryDir empty;
+    const QByteArray searchPath = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(empty.path()));
+    qputenv("VISUAL", visual.toLocal8Bit());
+    qputenv("EDITOR", editor.toLocal8Bit());
+    qputenv("TERMINAL", terminal.toLocal8Bit());
+    FakeDialogs dialogs;
+    MainWindow w(dialogs);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.chooseSource(path("err.asm"));
+    w.Button2Click();
+    auto* memo = w.findChild<QPlainTextEdit*>("Memo1");
+    QTest::mouseDClick(memo->viewport(), Qt::LeftButton, {},
+                       memo->cursorRect(QTextCursor(memo->document()->firstBlock())).center() +
+                           QPoint(2, 0));
+    qputenv("PATH", searchPath);
+    qunsetenv("EDITOR");
+    QCOMPARE(dialogs.boxes.size(), 1);
+    QVERIFY(dialogs.boxes[0].critical);
+    QCOMPARE(dialogs.boxes[0].text, message);
 }
 
 QTEST_MAIN(EditorTest)

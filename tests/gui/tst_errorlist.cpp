@@ -67,9 +67,12 @@ class ErrorListTest : public QObject {
     void saveRefusedOverRunFiles();
     void replaceAsked_data();
     void replaceAsked();
+    void backToTheDialog_data();
+    void backToTheDialog();
     void printJobNamed();
     void refusedPrintJobReported();
     void printCancelled();
+    void warningsAsOrvexAsmLists_data();
     void warningsAsOrvexAsmLists();
 
   private:
@@ -324,6 +327,58 @@ void ErrorListTest::replaceAsked() {
     QCOMPARE(readFile(path("out.err")), replaced ? kErrMessages : QByteArray("kept"));
 }
 
+void ErrorListTest::backToTheDialog_data() {
+    // The first name chosen; Yes or No if asked; the second name (empty:
+    // the dialog cancelled).  The list ends up in the second name.
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<int>("boxes");
+    QTest::newRow("No to replacing, another name") << "out.err" << false << "sub/new.err" << 1 << 0;
+    QTest::newRow("No to replacing, then cancelled") << "out.err" << false << "" << 1 << 0;
+    QTest::newRow("No, then the same name and Yes") << "out.err" << false << "out.err" << 2 << 0;
+    QTest::newRow("the listing refused, another name") << "err.lst" << true << "new.err" << 0 << 1;
+}
+
+void ErrorListTest::backToTheDialog() {
+    // After No to the replace question, or a name refused as a file of the
+    // run, the save dialog comes again in that name's folder with that name
+    // proposed, so that another can be chosen.
+    QFETCH(QString, first);
+    QFETCH(bool, yes);
+    QFETCH(QString, second);
+    QFETCH(int, questions);
+    QFETCH(int, boxes);
+    QVERIFY(QDir(dir_.path()).mkpath("sub"));
+    QFile::remove(path("sub/new.err"));
+    QFile::remove(path("new.err"));
+    Window t;
+    t.assemble(path("err.asm"));
+    writeFile(path("out.err"), "kept");
+    const QByteArray firstBefore = readFile(path(first));
+    t.dialogs.questionAnswers = {yes, true};
+    t.dialogs.printAnswers.push_back(PrintChoice::ToFile);
+    t.dialogs.saveAnswers.push_back(path(first));
+    t.dialogs.saveAnswers.push_back(second.isEmpty() ? FileAnswer(std::nullopt) : path(second));
+    t.click("Button3");
+    QCOMPARE(t.dialogs.questions.size(), questions);
+    QCOMPARE(t.dialogs.boxes.size(), boxes);
+    QCOMPARE(t.dialogs.saveRequests.size(), 2);
+    const FileDialogRequest& again = t.dialogs.saveRequests[1];
+    QCOMPARE(again.title, QStringLiteral("Print to File: "));
+    QCOMPARE(QString::fromStdString(again.directory), dir_.path());
+    QCOMPARE(QString::fromStdString(again.proposedName), first);
+    QCOMPARE(again.defaultSuffix, QStringLiteral("err"));
+    if (second == first) {
+        QCOMPARE(readFile(path(first)), kErrMessages);
+        return;
+    }
+    QCOMPARE(readFile(path(first)), firstBefore);
+    if (!second.isEmpty()) QCOMPARE(readFile(path(second)), kErrMessages);
+    QVERIFY(!QFile::exists(path("new.err")) || second == "new.err");
+}
+
 void ErrorListTest::printJobNamed() {
     // Queue views show a job by its title: the PDF carries it as its title.
     Window t;
@@ -388,26 +443,45 @@ void ErrorListTest::printCancelled() {
     QVERIFY(readFile(path("again.pdf")).startsWith("%PDF"));
 }
 
-void ErrorListTest::warningsAsOrvexAsmLists() {
+void ErrorListTest::warningsAsOrvexAsmLists_data() {
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QByteArray>("expected");  // empty: as orvex-asm -e writes it, no warning
     // One form for warnings in both: among the errors in line order, each
     // followed by its line.  The window reads the extended syntax through
     // OPT EXTENDED, as orvex-asm does for the same source without switches.
-    writeFile(path("warn.asm"), " OPT EXTENDED\r\n ORG $100\r\n FOO\r\n FDB 2+3*4\r\n FOO\r\n");
-    const QByteArray expected =
-        "Line 3:error Unknown opcode\r\n"
-        "00003 0100               FOO\r\n"
-        "Line 4:warning 2+3*4 depends on the order of evaluation: left to right gives $0014, "
-        "operator precedence $000E; left to right is in force\r\n"
-        "00004 0100 0014          FDB 2+3*4\r\n"
-        "Line 5:error Unknown opcode\r\n"
-        "00005 0102               FOO\r\n"
-        "Total errors=2\r\n";
+    QTest::newRow("extended syntax")
+        << QByteArray(" OPT EXTENDED\r\n ORG $100\r\n FOO\r\n FDB 2+3*4\r\n FOO\r\n")
+        << QByteArray("Line 3:error Unknown opcode\r\n"
+                      "00003 0100               FOO\r\n"
+                      "Line 4:warning 2+3*4 depends on the order of evaluation: left to right "
+                      "gives $0014, operator precedence $000E; left to right is in force\r\n"
+                      "00004 0100 0014          FDB 2+3*4\r\n"
+                      "Line 5:error Unknown opcode\r\n"
+                      "00005 0102               FOO\r\n"
+                      "Total errors=2\r\n");
+    // The default dialect's list stays as it always was: the warning goes
+    // to orvex-asm's standard error only.
+    QTest::newRow("default dialect: none")
+        << QByteArray(" ORG $100\r\n FOO\r\n FDB *,*\r\n FOO\r\n") << QByteArray();
+}
+
+void ErrorListTest::warningsAsOrvexAsmLists() {
+    QFETCH(QByteArray, source);
+    QFETCH(QByteArray, expected);
+    writeFile(path("warn.asm"), source);
+    QFile::remove(path("window.err"));
     QProcess cli;
     cli.setWorkingDirectory(dir_.path());
     cli.start(QStringLiteral(ORVEX_ASM),
-              {"-q", "--no-listing", "--no-object", "-e", "cli.err", "warn.asm"});
+              {"--no-listing", "--no-object", "-e", "cli.err", "warn.asm"});
     QVERIFY(cli.waitForFinished(30000));
     QCOMPARE(cli.exitCode(), 1);
+    QVERIFY2(cli.readAllStandardError().contains(": warning: "), "the source warns");
+    if (expected.isEmpty()) {
+        expected = readFile(path("cli.err"));
+        QVERIFY2(!expected.contains("warning") && expected.endsWith("Total errors=2\r\n"),
+                 expected.constData());
+    }
     QCOMPARE(readFile(path("cli.err")), expected);
 
     Window t;

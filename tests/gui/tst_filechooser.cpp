@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include "frontend/filechooser.h"
+#include "frontend/filenames.h"
 #include "frontend/lastfolder.h"
 #include "frontend/mainwindow.h"
 #include "support.h"
@@ -44,6 +45,13 @@ void makeFile(const std::string& path, const QByteArray& bytes = "* a source\r\n
 }
 
 bool exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
+
+QByteArray readBytes(const std::string& path) {
+    QFile f;
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0 || !f.open(fd, QIODevice::ReadOnly, QFile::AutoCloseHandle)) return "<missing>";
+    return f.readAll();
+}
 
 QTreeWidget* list(FileChooser& c) { return c.findChild<QTreeWidget*>("fileList"); }
 QLineEdit* nameBox(FileChooser& c) { return c.findChild<QLineEdit*>("fileName"); }
@@ -98,6 +106,9 @@ class FileChooserTest : public QObject {
     void savingKeepsProposedBytes();
     void folderThatCannotBeRead();
     void fileNameToAssembled();
+    void printToFileKeepsNameBytes_data();
+    void printToFileKeepsNameBytes();
+    void noLeadsBackToTheDialog();
     void rememberedFolderKeepsItsBytes();
 
   private:
@@ -301,6 +312,100 @@ void FileChooserTest::fileNameToAssembled() {
              QStringLiteral("Total errors=0\n"));
     QVERIFY(exists(root_ + "/" + kTest + ".s19"));
     QVERIFY(exists(root_ + "/" + kTest + ".lst"));
+}
+
+void FileChooserTest::printToFileKeepsNameBytes_data() {
+    QTest::addColumn<QByteArray>("source");  // under the test's folder
+    QTest::addColumn<bool>("exists");        // the proposed .err is there already
+    QTest::addColumn<QString>("proposed");   // as the dialog shows it
+    const QByteArray test = QByteArray::fromStdString(kTest);
+    QTest::newRow("Shift-JIS source") << test + ".asm" << false << "テスト.err";
+    QTest::newRow("Shift-JIS source, its .err replaced") << test + ".asm" << true << "テスト.err";
+    QTest::newRow("in a Shift-JIS folder")
+        << QByteArray::fromStdString(kSource + "/inner.asm") << false << "inner.err";
+    QTest::newRow("in a Shift-JIS folder, its .err replaced")
+        << QByteArray::fromStdString(kSource + "/inner.asm") << true << "inner.err";
+}
+
+void FileChooserTest::printToFileKeepsNameBytes() {
+    // Error Print, Print to file, Enter on the proposed name (and Yes to the
+    // replace question) through the window's real dialogs: the list is
+    // written under the bytes proposed, and the question names that file.
+    QFETCH(QByteArray, source);
+    QFETCH(bool, exists);
+    QFETCH(QString, proposed);
+    const std::string src = root_ + "/" + source.toStdString();
+    const std::string err = src.substr(0, src.size() - 4) + ".err";
+    makeFile(src, kErrSource);
+    if (exists) makeFile(err, "kept");
+    QtDialogs dialogs;
+    MainWindow w(dialogs);
+    w.chooseSourceBytes(src);
+    w.Button2Click();
+    QString shownInDialog;
+    QStringList boxes;
+    ModalWatch watch([&](QWidget* modal) {
+        if (auto* c = qobject_cast<FileChooser*>(modal)) {
+            shownInDialog = nameBox(*c)->text();
+            QTest::keyClick(nameBox(*c), Qt::Key_Return);
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            boxes << box->text();
+            if (QAbstractButton* yes = box->button(QMessageBox::Yes)) yes->click();
+        } else {
+            press(modal, Qt::Key_Return);  // the print dialog, Print to file ticked
+        }
+        if (modal->isVisible()) press(modal, Qt::Key_Escape);
+    });
+    QTest::mouseClick(w.findChild<QPushButton*>("Button3"), Qt::LeftButton);
+    QStringList seen{"orvex::gui::PrintDialog1", "orvex::gui::FileChooser"};
+    if (exists) seen << "QMessageBox";
+    QCOMPARE(watch.seen, seen);
+    QCOMPARE(shownInDialog, proposed);
+    QCOMPARE(boxes,
+             exists ? QStringList{showName(err) + " already exists.\nDo you want to replace it?"}
+                    : QStringList{});
+    QCOMPARE(readBytes(err), kErrMessages);
+    // Nothing is written under any other name.
+    std::string error;
+    const auto entries = readFolder(parentFolder(err), error);
+    QVERIFY2(entries, error.c_str());
+    int lists = 0;
+    for (const FolderEntry& e : *entries) lists += e.name.ends_with(".err");
+    QCOMPARE(lists, 1);
+}
+
+void FileChooserTest::noLeadsBackToTheDialog() {
+    // No to the replace question: the real file dialog comes again, in the
+    // Shift-JIS folder with the Shift-JIS name proposed; a new name typed
+    // there takes the list, and the existing file stays as it was.
+    const std::string src = root_ + "/" + kSource + "/" + kTest + ".asm";
+    const std::string err = root_ + "/" + kSource + "/" + kTest + ".err";
+    makeFile(src, kErrSource);
+    makeFile(err, "kept");
+    QtDialogs dialogs;
+    MainWindow w(dialogs);
+    w.chooseSourceBytes(src);
+    w.Button2Click();
+    QStringList shown;  // the name box and folder of each file dialog
+    ModalWatch watch([&](QWidget* modal) {
+        if (auto* c = qobject_cast<FileChooser*>(modal)) {
+            shown << nameBox(*c)->text() + " in " + showName(c->folder());
+            if (shown.size() == 2) nameBox(*c)->setText("other");
+            QTest::keyClick(nameBox(*c), Qt::Key_Return);
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            if (QAbstractButton* no = box->button(QMessageBox::No)) no->click();
+        } else {
+            press(modal, Qt::Key_Return);
+        }
+        if (modal->isVisible()) press(modal, Qt::Key_Escape);
+    });
+    QTest::mouseClick(w.findChild<QPushButton*>("Button3"), Qt::LeftButton);
+    QCOMPARE(watch.seen, QStringList({"orvex::gui::PrintDialog1", "orvex::gui::FileChooser",
+                                      "QMessageBox", "orvex::gui::FileChooser"}));
+    const QString folder = showName(root_ + "/" + kSource);
+    QCOMPARE(shown, QStringList({"テスト.err in " + folder, "テスト.err in " + folder}));
+    QCOMPARE(readBytes(err), QByteArray("kept"));
+    QCOMPARE(readBytes(root_ + "/" + kSource + "/other.err"), kErrMessages);
 }
 
 void FileChooserTest::rememberedFolderKeepsItsBytes() {

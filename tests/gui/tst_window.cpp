@@ -124,7 +124,7 @@ void WindowTest::caption() {
 
 void WindowTest::icon_data() {
     QTest::addColumn<int>("size");
-    for (int size : {16, 24, 32, 48, 64, 256}) QTest::addRow("%d px", size) << size;
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) QTest::addRow("%d px", size) << size;
 }
 
 void WindowTest::icon() {
@@ -135,12 +135,23 @@ void WindowTest::icon() {
     QVERIFY(w.windowIcon().availableSizes().contains(QSize(size, size)));
     const QImage image = w.windowIcon().pixmap(size, size).toImage();
     int label = 0;
+    QRect bounds;
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             const QColor c = image.pixelColor(x, y);
-            if (c.red() > 200 && c.green() > 150 && c.blue() < 120) ++label;
+            if (c.red() > 200 && c.green() > 150 && c.blue() < 120) {
+                ++label;
+                bounds |= QRect(x, y, 1, 1);
+            }
         }
     QVERIFY2(label >= size / 2, qPrintable(QString::number(label)));
+    // Below 32 pixels digits would blur: the label is one solid plate, at
+    // least half the icon wide, in its middle.
+    if (size < 32) {
+        QCOMPARE(label, bounds.width() * bounds.height());
+        QVERIFY2(bounds.width() >= size / 2, qPrintable(QString::number(bounds.width())));
+        QCOMPARE(bounds.left(), size - 1 - bounds.right());
+    }
 }
 
 void WindowTest::outerGeometry() {
@@ -162,22 +173,36 @@ void WindowTest::outerGeometry() {
 }
 
 void WindowTest::fitOnScreen_data() {
-    QTest::addColumn<QRect>("screen");  // its free area
-    QTest::addColumn<QPoint>("at");     // where the 648 x 429 window goes
-    QTest::newRow("room enough") << QRect(0, 0, 1280, 1024) << QPoint(208, 107);
-    QTest::newRow("exactly enough") << QRect(0, 0, 856, 536) << QPoint(208, 107);
-    QTest::newRow("800 x 600") << QRect(0, 0, 800, 600) << QPoint(152, 107);
-    QTest::newRow("2x on 1280 x 1024") << QRect(0, 0, 640, 512) << QPoint(0, 83);
-    QTest::newRow("panel on top") << QRect(0, 30, 1024, 500) << QPoint(208, 101);
-    QTest::newRow("second screen to the right") << QRect(1920, 0, 1024, 768) << QPoint(1920, 107);
-    QTest::newRow("no screen known") << QRect() << QPoint(208, 107);
+    QTest::addColumn<QRect>("screen");   // its free area
+    QTest::addColumn<QSize>("minimum");  // the smallest the window may be, frame included
+    QTest::addColumn<QRect>("outer");    // where the 648 x 429 window goes, and its size
+    const QSize small(400, 300);
+    QTest::newRow("room enough") << QRect(0, 0, 1280, 1024) << small << QRect(208, 107, 648, 429);
+    QTest::newRow("exactly enough") << QRect(0, 0, 856, 536) << small << QRect(208, 107, 648, 429);
+    QTest::newRow("800 x 600") << QRect(0, 0, 800, 600) << small << QRect(152, 107, 648, 429);
+    QTest::newRow("panel on top") << QRect(0, 30, 1024, 500) << small << QRect(208, 101, 648, 429);
+    QTest::newRow("second screen to the right")
+        << QRect(1920, 0, 1024, 768) << small << QRect(1920, 107, 648, 429);
+    QTest::newRow("no screen known") << QRect() << small << QRect(208, 107, 648, 429);
+    // At 2x on 1280 x 1024 the screen is 640 x 512 of the window's pixels:
+    // narrower than the window, wider than its minimum.
+    QTest::newRow("2x on 1280 x 1024")
+        << QRect(0, 0, 640, 512) << QSize(611, 410) << QRect(0, 83, 640, 429);
+    QTest::newRow("2x on 1280 x 1024, exactly the minimum")
+        << QRect(0, 0, 640, 512) << QSize(640, 410) << QRect(0, 83, 640, 429);
+    QTest::newRow("2x, panel on the left")
+        << QRect(40, 0, 600, 512) << QSize(590, 410) << QRect(40, 83, 600, 429);
+    QTest::newRow("2x on 1024 x 768: the minimum does not fit")
+        << QRect(0, 0, 512, 384) << QSize(611, 410) << QRect(0, 0, 611, 410);
+    QTest::newRow("wider than the window, lower than its minimum")
+        << QRect(0, 0, 1024, 300) << QSize(611, 410) << QRect(208, 0, 648, 410);
 }
 
 void WindowTest::fitOnScreen() {
     QFETCH(QRect, screen);
-    QFETCH(QPoint, at);
-    QCOMPARE(orvex::gui::fitOnScreen(QRect(208, 107, 648, 429), screen),
-             QRect(at, QSize(648, 429)));
+    QFETCH(QSize, minimum);
+    QFETCH(QRect, outer);
+    QCOMPARE(orvex::gui::fitOnScreen(QRect(208, 107, 648, 429), screen, minimum), outer);
 }
 
 void WindowTest::help_data() {

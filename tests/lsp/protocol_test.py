@@ -171,6 +171,31 @@ class Diagnostics(Base):
         self.assertEqual([(x["range"]["start"]["line"], x["message"]) for x in d["diagnostics"]],
                          [(1, "Undefined label")])
 
+    def test_a_file_the_program_no_longer_includes_loses_the_programs_diagnostics(self):
+        c = self.client
+        self.write(".orvex", "-x\n")
+        inc = self.write("inc.asm", " LDA #$1FF\n")
+        main = self.write("main.asm", ' INCLUDE "inc.asm"\n')
+        c.initialize()
+        # inc.asm opened once the program holds it: it is not assembled alone.
+        c.open(main, open(main).read())
+        self.assertEqual(c.diagnostics(main, 1)["diagnostics"], [])
+        c.open(inc, open(inc).read())
+        d = c.diagnostics(inc, 1)["diagnostics"]
+        self.assertEqual([(x["range"]["start"]["line"], x["message"]) for x in d],
+                         [(0, "Value out of range")])
+        # The INCLUDE goes: what the program said about inc.asm goes with it.
+        c.notes.clear()
+        c.change(main, " NOP\n", 2)
+        self.assertEqual(c.diagnostics(main, 2)["diagnostics"], [])
+        rid = c.send_request("textDocument/documentSymbol", {"textDocument": {"uri": uri(main)}})
+        c.response(rid)
+        late = [n["params"]["diagnostics"] for n in c.notes
+                if n.get("method") == "textDocument/publishDiagnostics"
+                and n["params"]["uri"] == uri(inc)]
+        self.assertTrue(late, "nothing published for inc.asm")
+        self.assertEqual(late[-1], [])
+
     def test_an_include_opened_first_joins_its_program_when_the_program_is_opened(self):
         c = self.client
         self.write(".orvex", "-x\n")
@@ -355,6 +380,9 @@ class Hover(Base):
             (7, 12, ["**SIZE** — EQU", "$00C8 (200)", "defs.inc:1"]),
             (9, 6, ["**DEBUG** — -D", "$0010 (16)", "-D"]),
             (9, 12, ["**COUNT** — SET", "$0002 (2)", "names.asm:2"]),
+            # just behind a name, where the cursor stands after typing it
+            (7, 15, ["**SIZE** — EQU", "$00C8 (200)", "defs.inc:1"]),
+            (9, 16, ["**COUNT** — SET", "$0002 (2)", "names.asm:2"]),
             (8, 2, ["**SHOW** — macro", "names.asm:4"]),
         ]
         for line, col, words in cases:
@@ -405,6 +433,8 @@ class Navigation(Base):
             ((3, 6), (S, 2, 0, 2)),   # the first 1$
             ((7, 6), (S, 6, 0, 2)),   # the second 1$, another symbol
             ((1, 1), (S, 1, 0, 4)),   # a definition leads to itself
+            ((8, 9), (S, 1, 0, 4)),   # just behind MAIN, at the end of the line
+            ((5, 13), (I, 0, 0, 4)),  # just behind PORT
         ]
         for (line, col), want in cases:
             got = self.client.at("textDocument/definition", self.src, line, col)

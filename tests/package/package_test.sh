@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
-# Builds the Debian package from this source tree with scripts/package.sh and
-# checks it as dpkg sees it: name, fields, Depends, the file list, the
-# binaries and compressed files it holds, and lintian's verdict when lintian
-# is installed.
-#   package_test.sh SOURCE_DIR WORK_DIR VERSION
+# Makes the Debian package and checks it as dpkg sees it: name, fields,
+# Depends, the file list, the binaries and compressed files it holds, and
+# lintian's verdict when lintian is installed.
+#   package_test.sh SOURCE_DIR WORK_DIR VERSION [BUILD_DIR]
+# With BUILD_DIR (as ctest runs it) CPack makes the package in that build,
+# from the binaries it holds (packaging/package.cmake); without, as a
+# release is made: scripts/package.sh in a build of its own (WORK_DIR/build).
 # Exits 77 (skipped) when the Debian packaging tools are missing.
 set -u
-top=${1:?usage: package_test.sh SOURCE_DIR WORK_DIR VERSION}
-work=${2:?usage: package_test.sh SOURCE_DIR WORK_DIR VERSION}
-version=${3:?usage: package_test.sh SOURCE_DIR WORK_DIR VERSION}
+usage="usage: package_test.sh SOURCE_DIR WORK_DIR VERSION [BUILD_DIR]"
+top=${1:?$usage}
+work=${2:?$usage}
+version=${3:?$usage}
+build=${4:-}
 
-for tool in cpack dpkg-deb dpkg-shlibdeps dpkg gzip; do
+for tool in cpack dpkg-deb dpkg-shlibdeps dpkg gzip readelf; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 
@@ -22,7 +26,14 @@ fail() { failed=$((failed + 1)); echo "FAIL $1" >&2; }
 out=$work/out
 rm -rf "$out" "$work/root"
 mkdir -p "$out"
-if ! deb=$(PACKAGE_NO_SETUP=1 PACKAGE_BUILD="$work/build" "$top/scripts/package.sh" "$out" 2>"$work/package.err"); then
+if [ -n "$build" ]; then
+  if ! cpack -G DEB --config "$build/CPackConfig.cmake" -B "$out" >"$work/package.err" 2>&1; then
+    cat "$work/package.err" >&2
+    echo "FAIL cpack in $build" >&2
+    exit 1
+  fi
+  deb=$(ls "$out"/orvex_*.deb)
+elif ! deb=$(PACKAGE_NO_SETUP=1 PACKAGE_BUILD="$work/build" "$top/scripts/package.sh" "$out" 2>"$work/package.err"); then
   cat "$work/package.err" >&2
   echo "FAIL scripts/package.sh" >&2
   exit 1
@@ -54,9 +65,10 @@ done
 
 # The file list.
 dpkg-deb -c "$deb" | awk '{ print $NF }' | sed 's|^\./|/|' >"$work/files"
-for f in /usr/bin/orvex /usr/bin/orvex-asm /usr/bin/orvex-lsp \
+for f in /usr/bin/orvex /usr/bin/orvex-asm /usr/bin/orvex-lsp /usr/bin/orvex-run \
          /usr/share/man/man1/orvex-asm.1.gz /usr/share/man/man1/orvex.1.gz \
-         /usr/share/man/man1/orvex-lsp.1.gz /usr/share/doc/orvex/editors.md \
+         /usr/share/man/man1/orvex-lsp.1.gz /usr/share/man/man1/orvex-run.1.gz \
+         /usr/share/doc/orvex/editors.md /usr/share/doc/orvex/run.md \
          /usr/share/applications/orvex.desktop /usr/share/icons/hicolor/scalable/apps/orvex.svg \
          /usr/share/doc/orvex/copyright /usr/share/doc/orvex/changelog.gz \
          /usr/share/doc/orvex/README.md /usr/share/doc/orvex/window.md \
@@ -64,7 +76,9 @@ for f in /usr/bin/orvex /usr/bin/orvex-asm /usr/bin/orvex-lsp \
          /usr/share/mime/packages/orvex.xml \
          /usr/share/icons/hicolor/16x16/apps/orvex.png /usr/share/icons/hicolor/24x24/apps/orvex.png \
          /usr/share/icons/hicolor/32x32/apps/orvex.png /usr/share/icons/hicolor/48x48/apps/orvex.png \
-         /usr/share/icons/hicolor/256x256/apps/orvex.png; do
+         /usr/share/icons/hicolor/64x64/apps/orvex.png /usr/share/icons/hicolor/128x128/apps/orvex.png \
+         /usr/share/icons/hicolor/256x256/apps/orvex.png /usr/share/doc/orvex/window-2x.png \
+         /usr/share/doc/orvex/icons.png; do
   grep -qx -- "$f" "$work/files" && pass "holds $f" || fail "lacks $f"
 done
 # Man pages only gzipped, each once.
@@ -83,10 +97,24 @@ if [ "$("$work/root/usr/bin/orvex-asm" --version)" = "orvex-asm $version" ]; the
 else
   fail "orvex-asm --version says: $("$work/root/usr/bin/orvex-asm" --version 2>&1)"
 fi
+# Linked to the shared libraries, as Debian wants it (the command line's own
+# build links orvex-asm statically).
+for bin in orvex orvex-asm orvex-lsp orvex-run; do
+  if readelf -d "$work/root/usr/bin/$bin" 2>/dev/null | grep -q '(NEEDED).*libc\.so'; then
+    pass "$bin is linked to the shared C library"
+  else
+    fail "$bin is not linked to the shared C library"
+  fi
+done
 if [ "$("$work/root/usr/bin/orvex-lsp" --version)" = "orvex-lsp $version" ]; then
   pass "orvex-lsp --version"
 else
   fail "orvex-lsp --version says: $("$work/root/usr/bin/orvex-lsp" --version 2>&1)"
+fi
+if [ "$("$work/root/usr/bin/orvex-run" --version)" = "orvex-run $version" ]; then
+  pass "orvex-run --version"
+else
+  fail "orvex-run --version says: $("$work/root/usr/bin/orvex-run" --version 2>&1)"
 fi
 # The packaged server answers an initialize request with its capabilities.
 init='{"jsonrpc":"2.0","id":1,"method":"initialize","params":{"capabilities":{}}}'
@@ -95,7 +123,7 @@ answer=$(printf 'Content-Length: %d\r\n\r\n%sContent-Length: %d\r\n\r\n%s' \
   "${#init}" "$init" "${#exit_}" "$exit_" | timeout 20 "$work/root/usr/bin/orvex-lsp")
 [[ $answer == *'"hoverProvider":true'* ]] && pass "orvex-lsp answers initialize" ||
   fail "orvex-lsp answered initialize with: $answer"
-for gz in usr/share/man/man1/orvex-asm.1.gz usr/share/man/man1/orvex.1.gz usr/share/man/man1/orvex-lsp.1.gz usr/share/doc/orvex/changelog.gz; do
+for gz in usr/share/man/man1/orvex-asm.1.gz usr/share/man/man1/orvex.1.gz usr/share/man/man1/orvex-lsp.1.gz usr/share/man/man1/orvex-run.1.gz usr/share/doc/orvex/changelog.gz; do
   gzip -t "$work/root/$gz" 2>/dev/null && pass "$gz is whole" || fail "$gz is not a gzip file"
 done
 first=$(gzip -dc "$work/root/usr/share/doc/orvex/changelog.gz" | head -n 1)

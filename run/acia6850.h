@@ -1,0 +1,45 @@
+// A Motorola 6850 ACIA at two addresses: the control (write) and status
+// (read) register, then the transmit (write) and receive (read) data
+// register.  The transmitter is always ready; received characters come
+// from the console.  Its IRQ output follows the control register: receive
+// interrupts (bit 7) while a character waits, transmit interrupts (bits 6
+// and 5 = 01) while the transmitter is empty, which is always.
+#pragma once
+
+#include <cstdint>
+
+#include "run/bus.h"
+#include "run/console.h"
+
+namespace orvex::run {
+
+class Acia6850 : public Device {
+  public:
+    Acia6850(Bus& bus, Console& console) : bus_(bus), console_(console) {}
+
+    uint8_t read(uint16_t offset) override;
+    void write(uint16_t offset, uint8_t value) override;
+    void idle() override;
+    void poll() override;
+    bool wantsPolling() const override { return receiveInterrupts(); }
+    bool canInterrupt() const override {
+        return (receiveInterrupts() && !ended_) || transmitInterrupts();
+    }
+
+    // Status bits.
+    static constexpr uint8_t kRdrf = 0x01, kTdre = 0x02, kIrq = 0x80;
+
+  private:
+    bool receiveInterrupts() const { return control_ & 0x80; }
+    bool transmitInterrupts() const { return (control_ & 0x60) == 0x20; }
+    void fetch(bool wait);
+    void update();
+
+    Bus& bus_;
+    Console& console_;
+    uint8_t control_ = 0;
+    int received_ = -1;  // the character in the receive register, or -1
+    bool ended_ = false;
+};
+
+}  // namespace orvex::run

@@ -1,0 +1,253 @@
+// Interrupts and their frames: SWI, SWI2, SWI3, IRQ, FIRQ and NMI raised
+// by a device on the bus, RTI of the entire and of the fast frame, CWAI
+// and SYNC; and where a run stops.
+#include "cpu_fixture.h"
+
+namespace orvex::run::test {
+namespace {
+
+// The entire state as pushed: CC A B DP X Y U PC from S up.
+constexpr const char* kEntireBefore = "CC=00 A=01 B=02 DP=03 X=0405 Y=0607 U=0809";
+void expectEntireFrame(const Machine& m, uint8_t cc, uint16_t pc) {
+    const Bus& b = m.bus;
+    EXPECT_EQ(b.peek(0x0EF4), cc);
+    const uint8_t rest[] = {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09};
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(b.peek(uint16_t(0x0EF5 + i)), rest[i]) << i;
+    EXPECT_EQ(b.peek(0x0EFE), pc >> 8);
+    EXPECT_EQ(b.peek(0x0EFF), pc & 0xFF);
+    EXPECT_EQ(m.cpu.r.s, 0x0EF4);
+}
+
+void setVectors(Machine& m) {
+    // SWI3 $3000, SWI2 $3100, FIRQ $3200, IRQ $3300, SWI $3400, NMI $3500
+    const uint16_t vec[] = {0xFFF2, 0xFFF4, 0xFFF6, 0xFFF8, 0xFFFA, 0xFFFC};
+    for (int i = 0; i < 6; ++i) {
+        m.bus.poke(vec[i], uint8_t(0x30 + i));
+        m.bus.poke(uint16_t(vec[i] + 1), 0x00);
+        m.bus.poke(uint16_t((0x30 + i) << 8), 0x12);  // NOP at each handler
+    }
+}
+
+TEST(Interrupts, SoftwareInterruptsPushTheEntireState) {
+    struct Case {
+        const char* bytes;
+        uint16_t handler;
+        uint8_t ccAfter;  // SWI masks IRQ and FIRQ, SWI2 and SWI3 do not
+        uint16_t pcPushed;
+        int cycles;
+    } cases[] = {
+        {"3F",    0x3400, 0xD0, 0x1001, 19},
+        {"10 3F", 0x3100, 0x80, 0x1002, 20},
+        {"11 3F", 0x3000, 0x80, 0x1002, 20},
+    };
+    for (const Case& c : cases) {
+        Machine m;
+        setVectors(m);
+        m.load(c.bytes);
+        m.set(kEntireBefore);
+        m.cpu.step();
+        EXPECT_EQ(m.cpu.r.pc, c.handler) << c.bytes;
+        EXPECT_EQ(m.cpu.r.cc, c.ccAfter) << c.bytes;
+        EXPECT_EQ(m.cpu.cycles, uint64_t(c.cycles)) << c.bytes;
+        expectEntireFrame(m, 0x80, c.pcPushed);
+    }
+}
+
+TEST(Interrupts, RtiPullsTheFrameItsEBitNames) {
+    runRows({
+        {"RTI entire", "3B",
+         "S=0EF4 M0EF4=81 M0EF5=01 M0EF6=02 M0EF7=03 M0EF8=04 M0EF9=05 M0EFA=06 M0EFB=07 "
+         "M0EFC=08 M0EFD=09 M0EFE=20 M0EFF=00",                               "CC=81 A=01 B=02 DP=03 X=0405 Y=0607 U=0809 PC=2000 S=0F00", 15},
+        {"RTI fast",   "3B", "A=55 X=1234 S=0EFD M0EFD=01 M0EFE=20 M0EFF=00",
+         "CC=01 A=55 X=1234 PC=2000 S=0F00",                                                                                               6 },
+    });
+}
+
+TEST(Interrupts, IrqAndNmiStackTheEntireStateFirqTheFastFrame) {
+    {  // IRQ: entire frame, I set, F as it was
+        Machine m;
+        setVectors(m);
+        m.load("12");
+        m.set(kEntireBefore);
+        m.bus.raise(kIrqLine);
+        m.cpu.step();
+        EXPECT_EQ(m.cpu.r.pc, 0x3300);
+        EXPECT_EQ(m.cpu.r.cc, 0x90);
+        EXPECT_EQ(m.cpu.cycles, 19u);
+        expectEntireFrame(m, 0x80, 0x1000);
+        m.bus.lower(kIrqLine);
+        m.cpu.step();  // the handler's NOP
+        m.bus.poke(0x3301, 0x3B);
+        m.cpu.step();  // RTI: the whole state back, 15 cycles
+        EXPECT_EQ(m.cpu.r.pc, 0x1000);
+        EXPECT_EQ(m.cpu.r.s, 0x0F00);
+        EXPECT_EQ(m.cpu.r.cc, 0x80);
+        EXPECT_EQ(m.cpu.cycles, 19u + 2 + 15);
+    }
+    {  // FIRQ: PC and CC only, E clear; RTI in 6 cycles
+        Machine m;
+        setVectors(m);
+        m.load("12");
+        m.set("CC=01 A=01");
+        m.bus.raise(kFirqLine);
+        m.cpu.step();
+        EXPECT_EQ(m.cpu.r.pc, 0x3200);
+        EXPECT_EQ(m.cpu.r.cc, 0x51);
+        EXPECT_EQ(m.cpu.r.s, 0x0EFD);
+        m.expect("M0EFD=01 M0EFE=10 M0EFF=00", "FIRQ frame");
+        EXPECT_EQ(m.cpu.cycles, 10u);
+        m.bus.lower(kFirqLine);
+        m.bus.poke(0x3200, 0x3B);
+        m.cpu.step();
+        m.expect("PC=1000 S=0F00 CC=01 A=01", "RTI of the fast frame");
+        EXPECT_EQ(m.cpu.cycles, 16u);
+    }
+    {  // NMI: entire frame, I and F set; ignored until S has been loaded
+        Machine m;
+        setVectors(m);
+        m.load("12 12");
+        m.set(kEntireBefore);
+        m.cpu.nmiArmed = false;
+        m.cpu.nmi();
+        m.cpu.step();
+        EXPECT_EQ(m.cpu.r.pc, 0x1001);
+        m.cpu.nmiArmed = true;
+        m.cpu.nmi();
+        m.cpu.step();
+        EXPECT_EQ(m.cpu.r.pc, 0x3500);
+        EXPECT_EQ(m.cpu.r.cc, 0xD0);
+        EXPECT_EQ(m.cpu.cycles, 2u + 19);
+    }
+    {  // masked lines wait; FIRQ before IRQ
+        Machine m;
+        setVectors(m);
+        m.load("12 12");
+        m.set("CC=50");
+        m.bus.raise(kIrqLine);
+        m.bus.raise(kFirqLine);
+        m.cpu.step();
+        EXPECT_EQ(m.cpu.r.pc, 0x1001);
+        m.cpu.r.cc = 0;
+        m.cpu.step();
+        EXPECT_EQ(m.cpu.r.pc, 0x3200);
+    }
+}
+
+TEST(Interrupts, CwaiStacksFirstAndTheInterruptNoMore) {
+    Machine m;
+    setVectors(m);
+    m.load("3C EF");  // CWAI #$EF: clear I, wait
+    m.set("CC=10 A=01 B=02 DP=03 X=0405 Y=0607 U=0809");
+    m.cpu.step();
+    EXPECT_EQ(m.cpu.cycles, 20u);
+    EXPECT_EQ(m.cpu.wait, Cpu6809::Wait::kCwai);
+    expectEntireFrame(m, 0x80, 0x1002);
+    // Nothing can interrupt: the run halts there.
+    EXPECT_EQ(m.cpu.run(1000), Stop::kHalt);
+    // A FIRQ after CWAI finds the entire state stacked, E set.
+    m.bus.raise(kFirqLine);
+    m.cpu.step();
+    EXPECT_EQ(m.cpu.r.pc, 0x3200);
+    EXPECT_EQ(m.cpu.r.s, 0x0EF4);
+    EXPECT_EQ(m.cpu.r.cc, 0xD0);
+    m.bus.lower(kFirqLine);
+    m.bus.poke(0x3200, 0x3B);  // RTI pulls all of it
+    const uint64_t before = m.cpu.cycles;
+    m.cpu.step();
+    m.expect("PC=1002 S=0F00 A=01 X=0405 U=0809 CC=80", "RTI after CWAI");
+    EXPECT_EQ(m.cpu.cycles - before, 15u);
+}
+
+TEST(Interrupts, SyncWaitsForAnyLine) {
+    {  // a masked line ends SYNC without an interrupt
+        Machine m;
+        setVectors(m);
+        m.load("13 12");
+        m.set("CC=50");
+        m.cpu.step();
+        EXPECT_EQ(m.cpu.cycles, 4u);
+        EXPECT_EQ(m.cpu.run(1000), Stop::kHalt);
+        m.bus.raise(kIrqLine);
+        m.cpu.step();
+        m.cpu.step();
+        EXPECT_EQ(m.cpu.r.pc, 0x1002);
+        EXPECT_EQ(m.cpu.r.s, 0x0F00);
+    }
+    {  // an unmasked one is taken
+        Machine m;
+        setVectors(m);
+        m.load("13 12");
+        m.set("CC=00");
+        m.cpu.step();
+        m.bus.raise(kIrqLine);
+        m.cpu.step();
+        EXPECT_EQ(m.cpu.r.pc, 0x3300);
+        EXPECT_EQ(m.cpu.r.s, 0x0EF4);
+    }
+}
+
+TEST(Interrupts, ResetTakesItsVectorAndDisarmsNmi) {
+    Machine m;
+    m.bus.poke(0xFFFE, 0x12);
+    m.bus.poke(0xFFFF, 0x34);
+    m.cpu.r.a = 0x55;
+    m.cpu.reset();
+    m.expect("PC=1234 CC=50 A=00 DP=00", "after RESET");
+    EXPECT_FALSE(m.cpu.nmiArmed);
+    m.load("10 CE 20 00", 0x1234);  // LDS #$2000 arms it
+    m.cpu.step();
+    EXPECT_TRUE(m.cpu.nmiArmed);
+}
+
+TEST(Stops, LoopIllegalAndLimit) {
+    {
+        Machine m;
+        m.load("12 20 FE");  // NOP; BRA *
+        EXPECT_EQ(m.cpu.run(1000000), Stop::kLoop);
+        EXPECT_EQ(m.cpu.stopAt, 0x1001);
+        EXPECT_EQ(m.cpu.cycles, 5u);
+        EXPECT_EQ(m.cpu.instructions, 2u);
+    }
+    {
+        Machine m;
+        m.load("7E 10 00");  // JMP *
+        EXPECT_EQ(m.cpu.run(1000000), Stop::kLoop);
+    }
+    {
+        Machine m;
+        m.load("12 20 FD");  // NOP; BRA to the NOP: never ends
+        EXPECT_EQ(m.cpu.run(1000), Stop::kCycleLimit);
+        EXPECT_GE(m.cpu.cycles, 1000u);
+        EXPECT_LT(m.cpu.cycles, 1004u);
+    }
+    struct Bad {
+        const char* bytes;
+        int length;
+    } bad[] = {
+        {"01",       1},
+        {"87",       1},
+        {"10 10",    2},
+        {"10 20",    2},
+        {"11 86",    2},
+        {"A6 87",    2},
+        {"A6 90",    2},
+        {"30 8F",    2},
+        {"11 A3 9A", 3},
+        {"10 00",    2}
+    };
+    for (const Bad& b : bad) {
+        Machine m;
+        m.load("12");
+        m.load(b.bytes, 0x1001);
+        m.cpu.r.a = 0x55;
+        EXPECT_EQ(m.cpu.run(1000), Stop::kIllegal) << b.bytes;
+        EXPECT_EQ(m.cpu.stopAt, 0x1001) << b.bytes;
+        EXPECT_EQ(m.cpu.r.pc, 0x1001) << b.bytes;
+        EXPECT_EQ(m.cpu.illegalLength, b.length) << b.bytes;
+        EXPECT_EQ(m.cpu.cycles, 2u) << b.bytes;
+        EXPECT_EQ(m.cpu.instructions, 1u) << b.bytes;
+    }
+}
+
+}  // namespace
+}  // namespace orvex::run::test
