@@ -274,6 +274,11 @@ void Engine::bldaddr(int mode, const AdjustTable& adj) {
     auto shortPostbyte = [&](bool keep) {
         append(val == 0 && !keep ? uint8_t(0x84 + R) : uint8_t((val & 0x1F) + R));
     };
+    // The default dialect's <n,R takes the 5-bit form where the value allows.
+    auto tinyByValue = [&] {
+        valueSized_ |= movedRead_;
+        return fits5(val) && !forward() && I == 0;
+    };
 
     switch (mode) {
     case kLongAddr:
@@ -293,7 +298,7 @@ void Engine::bldaddr(int mode, const AdjustTable& adj) {
         if (I) return extendedIndirect();
         if (choosing() && forward()) [[unlikely]]
             noteChoice(0);
-        if (!sizeForward() && (val >> 8) == dp) {
+        if (!sizeForward(movedRead_ || dpMoves_) && (val >> 8) == dp) {
             lastOpcode() |= adj[1];
             append(uint8_t(val));
         } else {
@@ -322,7 +327,7 @@ void Engine::bldaddr(int mode, const AdjustTable& adj) {
             if (!pcConst_) val = uint16_t(val - (loc + codelen + 1));
             if (!fits8(val)) error(kErrRange);
             append(uint8_t(val));
-        } else if (fits5(val) && !forward() && I == 0 && !dialect.indexedForms) {
+        } else if (!dialect.indexedForms && tinyByValue()) {
             shortPostbyte(false);
         } else {
             // The default dialect drops the high byte, unlike with PCR; the
@@ -348,7 +353,7 @@ void Engine::bldaddr(int mode, const AdjustTable& adj) {
             uint16_t offset = pcConst_ ? val : uint16_t(val - (loc + codelen + 2));
             if (choosing() && forward()) [[unlikely]]
                 noteChoice(1);
-            if (!sizeForward() && fits8(offset)) {
+            if (!sizeForward(movedRead_ || !pcConst_) && fits8(offset)) {
                 append(uint8_t(0x8C + I));
                 append(uint8_t(offset));
             } else {
@@ -361,7 +366,7 @@ void Engine::bldaddr(int mode, const AdjustTable& adj) {
         } else {
             if (choosing() && forward()) [[unlikely]]
                 noteChoice(2);
-            if (!sizeForward() && fits8(val)) {
+            if (!sizeForward(movedRead_) && fits8(val)) {
                 if (fits5(val) && I == 0) {
                     // Where only the digit 0 keeps the 5-bit form, $0, Z or 1-1 give ,R.
                     shortPostbyte(dialect.keepZeroOffset ||

@@ -45,6 +45,18 @@ void Engine::assemble() {
     nextChainReport_ = 0;
     nextChainLine_ = kForwardMark;
 
+    linesReplayed = 0;
+    runs_.clear();
+    runLabels_.clear();
+    nextRuns_.clear();
+    nextLabels_.clear();
+    outcomes_.clear();
+    steps_.clear();
+    // Where forward references take the shortest form, the first pass may
+    // have to run again: it records its lines for the passes that follow.
+    recording_ = startDialect.shortestForward && replayLines;
+    replaying_ = false;
+
     pass = 1;
     round_ = 1;
     passesRun = 1;
@@ -55,6 +67,7 @@ void Engine::assemble() {
     // sizes are settled already.
     if (maybeChain_ || (shortestPending_ && !choicesHold())) settleChains();
 
+    recording_ = replaying_ = false;
     srcfile->rewind();
     pass = 2;
     ++round_;
@@ -73,7 +86,8 @@ void Engine::assemble() {
 }
 
 void Engine::runPass() {
-    if (pass == 1) passSizes_.clear();  // a repeated pass 1 records the sizes afresh
+    // A repeated pass 1 records the sizes afresh, but for the lines it replays.
+    if (pass == 1 && !replaying_) passSizes_.clear();
     lineno = 0;
     loc = 0;
     dp = 0;
@@ -87,22 +101,30 @@ void Engine::runPass() {
     types_.clear();
     inStruct_ = false;
     defining_ = false;
+    dpMoves_ = false;
+    outcomeAt_ = 0;
     source.start(srcfile, srcname, files, joined);
+    joins_ = false;
     for (;;) {
         Source::Next next = source.next(linebuf);
         if (next == Source::kLine) {
             at_ = source.origin();
-            processLine();
+            if (recording_) [[unlikely]]
+                recordedLine();
+            else
+                processLine();
         } else if (next == Source::kEnded) {
             frameEnded(source.endedConditionDepth(), source.endedFile() >= 0);
             leaveBlockFrame();
+            joins_ = false;
         } else {
             frameEnded(0, false);
             modulesEnded();
             structsEnded();
-            return;
+            break;
         }
     }
+    if (recording_) recorded();
 }
 
 void Engine::processLine() {
@@ -115,16 +137,28 @@ void Engine::processLine() {
 
     // Lines of a macro definition and of a false conditional block are
     // listed, never assembled.
+    bool comment = linebuf[0] == '*';
     if (ext_) {
         if (defining_) return collectMacroLine();
         if (!source.conditions.active()) return skippedLine();
-        if (dialect.atLocals && blankLine())
+        // One look past the leading blanks: a blank line, or ";" first.
+        const char* p = linebuf;
+        while (*p == ' ' || *p == '\t') ++p;
+        if (*p == '\0' && dialect.atLocals) {
             newBlock();  // a blank line ends a block of local names
+            valueSized_ = true;
+        }
+        comment = comment || (*p == ';' && dialect.semicolonComments) ||
+                  (linebuf[0] == '#' && dialect.hashComments);
     }
 
-    if (isCommentLine()) return listPlain(' ');
+    if (comment) {
+        lineFixed_ = !valueSized_;
+        return listPlain(' ');
+    }
 
     haslabel = getlabel();
+    const bool labelled = haslabel;
     skipspc();
     bool hasopc;
     if (ext_ && dialect.starComments && starField()) {
@@ -155,11 +189,13 @@ void Engine::processLine() {
                 s.created = lineno;
                 if (!inStruct_) [[likely]]
                     spellingOf(s, linebuf, labelLength_);
+                if (dialect.shortestForward) lineLabel_ = symidx;
             }
         } else if (pass == 1 && dialect.shortestForward && !defines &&
                    symbols[symidx].created == lineno) {
             // A repeated first pass where sizes settle: the label follows the sizes.
             symbols[symidx].val = loc;
+            lineLabel_ = symidx;
         } else if (repeating() && defines && symbols[symidx].created == lineno) {
             // An EQU or SET whose operand names its own label sees in pass 2
             // what pass 1 saw on the line that created it, so that both
@@ -219,6 +255,9 @@ void Engine::processLine() {
     }
     if (facts && pass == 2) [[unlikely]]
         noteLine(hasopc, cls);
+    if (recording_) [[unlikely]]
+        lineFixed_ = !valueSized_ && ext_ && !inStruct_ && labelled == (lineLabel_ >= 0) &&
+                     (!hasopc || fixedClass(cls) || (cls == kPseudo && fixedDirective(pstype)));
     advance(hasopc);
 }
 
@@ -345,7 +384,8 @@ void Engine::advance(bool hasopc) {
     bool defines = pstype == kOrg || pstype == kEqu || pstype == kSet;
     PassRecord seen{step, defines ? val : uint16_t(0), defines && forward()};
     if (pass == 1) {
-        passSizes_.push_back(seen);
+        if (passSizes_.size() < lineno) passSizes_.resize(lineno);
+        passSizes_[lineno - 1] = seen;
     } else if (lineno <= passSizes_.size()) {
         const PassRecord& first = passSizes_[lineno - 1];
         if (first.step != step) sizeMismatches.push_back(lineno);

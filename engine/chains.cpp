@@ -92,9 +92,12 @@ void Engine::settleChains() {
             stepsBefore_.swap(steps_);
             choices_.clear();
             sizing_ = true;
+            // The last two passes read every line, so that what does not
+            // settle is reported wherever it is used.
+            replaying_ = recording_ && r < kMaxRounds - 1;
         }
         runPass();
-        sizing_ = false;
+        sizing_ = replaying_ = false;
         tracking_ = false;
         bool again = false;
         unsettled.clear();

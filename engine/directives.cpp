@@ -32,6 +32,7 @@ void Engine::predefine() {
         if (!srchlabel()) symbols.namecpy(symidx, lblbuf);
         Symbol& s = symbols[symidx];
         s.val = d.value;
+        s.fixed = true;  // no pass moves a value given on the command line
         s.attr = 0;
         s.line = 0;
         s.created = 0;
@@ -161,6 +162,7 @@ void Engine::conditional() {
     case kIfdef:
     case kIfndef: {
         bool defined = definedName();
+        noteOutcome(defined);
         source.conditions.open(pstype == kIfdef ? defined : !defined, at_);
         return;
     }
@@ -189,6 +191,7 @@ void Engine::conditional() {
         default: break;
         }
     }
+    noteOutcome(value);
     source.conditions.open(value, at_);
 }
 

@@ -203,6 +203,10 @@ class Engine {
     static constexpr int kMaxRounds = 16;
     // Passes the run read the source in: 2, more where a forward chain was settled.
     int passesRun = 0;
+    // Repeated first passes replay the lines that cannot change instead of
+    // reading them (off: every pass reads every line, for comparison).
+    bool replayLines = true;
+    uint32_t linesReplayed = 0;  // in this run
 
     // ---- scanner
     void skipspc() {
@@ -265,7 +269,7 @@ class Engine {
     template <bool kExtended> uint16_t leftToRight();
     [[gnu::noinline]] uint16_t exprExtended();
     uint16_t unary();
-    uint16_t symbolValue(const char* spelled, int length);
+    template <bool kExtended> uint16_t symbolValue(const char* spelled, int length);
     [[gnu::cold, gnu::noinline]] void checkCase(const char* spelled, int length);
     void spellingOf(Symbol& s, const char* spelled, int length);
     // True when `length` characters at `spelled` may write the name of `s`
@@ -285,7 +289,10 @@ class Engine {
     // form, every later pass chooses by the value the pass before gave.
     // Asked before the value is looked at, so that the first pass learns of
     // every such reference.
-    bool sizeForward() {
+    // `moves`: the value (or what the form also depends on) may change from
+    // one repeated first pass to the next.
+    bool sizeForward(bool moves) {
+        valueSized_ |= moves;
         if (!forward() || !dialect.shortestForward) return forward();
         if (round_ == 1) shortestPending_ = true;
         return round_ == 1;
@@ -581,6 +588,72 @@ class Engine {
     bool choosing() const { return sizing_ || (round_ == 1 && dialect.shortestForward); }
     uint8_t formOf(const SizeChoice& c, uint16_t v) const;
     bool choicesHold();
+
+    // Repeated first passes that settle the sizes (replay.cpp).  The first
+    // pass records the runs of lines whose size and effect cannot change
+    // from one pass to the next (instructions whose form no moving value
+    // chose, data, labels, comments); the next ones replay such a run
+    // from the record instead of reading its lines again.
+    struct Run {
+        uint32_t first;   // its first line
+        uint32_t count;   // its lines, all of one file or expansion
+        uint32_t end;     // where the line after it begins in its file
+        uint32_t scope;   // the scope of local labels after it
+        uint32_t labels;  // its labels, in runLabels_ up to the next run's
+        uint16_t step;    // its advance of the location counter
+    };
+    struct RunLabel {
+        int32_t symbol;
+        uint16_t offset;  // from the run's first address
+    };
+    std::vector<Run> runs_, nextRuns_;  // of the pass before, and of this one
+    std::vector<RunLabel> runLabels_, nextLabels_;
+    std::size_t runAt_ = 0;   // the next run of the pass before
+    bool recording_ = false;  // this first pass records its runs
+    bool replaying_ = false;  // and replays those of the pass before
+    bool movedRead_ = false;  // the line read a value that may move between passes
+    // The line cannot be replayed: a form of it was chosen by such a value,
+    // or it read a value resting on a forward reference, or ended a block.
+    bool valueSized_ = false;
+    bool dpMoves_ = false;    // SETDP gave the direct page such a value
+    int32_t lineLabel_ = -1;  // the symbol this line placed at the location counter
+    bool lineFixed_ = false;  // the line's reading leaves it replayable
+    bool joins_ = false;      // no file or expansion ended since the last line
+    // The results of the conditions, in the order the pass met them: where
+    // one differs from the pass before, the lines that follow are another
+    // stream, and the pass reads them all.
+    std::vector<uint8_t> outcomes_;
+    std::size_t outcomeAt_ = 0;
+    void recordedLine();
+    void keepFixed(uint16_t step, uint32_t end);
+    void replayRun(std::size_t k);
+    void recorded();
+    // Instructions whose size only a value chosen form can change (and then
+    // valueSized_ says so): not directives, macro calls or record instances.
+    static bool fixedClass(int cls) {
+        return cls >= kInherent && cls <= kMemImm && cls != kMacroCall;
+    }
+    // Directives whose size is their text's (RMB's count is checked apart).
+    static bool fixedDirective(int type) {
+        switch (type) {
+        case kFcc:
+        case kFcn:
+        case kFcs:
+        case kFcb:
+        case kFdb:
+        case kFqb:
+        case kRmb:
+        case kOs9: return true;
+        default: return false;
+        }
+    }
+    void noteOutcome(bool value);
+    bool fixedSymbol() const { return !movedRead_ && !forward(); }
+    // Pass 1: the line's label takes an address (which the passes may move).
+    void placeLabel(uint16_t address) {
+        symbols[curlabel].val = address;
+        symbols[curlabel].fixed = false;
+    }
 };
 
 }  // namespace orvex

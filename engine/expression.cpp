@@ -172,16 +172,23 @@ void Engine::checkOrder(int start, uint16_t value, bool ordered) {
 
 // The value of the name in lblbuf; an undefined name is reported and
 // marks the expression as forward.
-inline uint16_t Engine::symbolValue(const char* spelled, int length) {
+template <bool kExtended> inline uint16_t Engine::symbolValue(const char* spelled, int length) {
     if (!srchlabel()) {
         if (condZero_) [[unlikely]]
             return 0;
         error(kErrUndefined);
         maxref = kForwardMark;
         if (pass == 1) noteMissing();
+        if constexpr (kExtended) movedRead_ = true;
         return 0;
     }
     const Symbol& s = symbols[symidx];
+    if constexpr (kExtended) {
+        if (!s.fixed) movedRead_ = true;
+        // A value resting on a forward reference: the line takes part in
+        // settling forward chains, and is read in every pass.
+        if (s.line == kForwardMark) valueSized_ = true;
+    }
     // In a condition of OS-9 sources a name first defined further down is
     // not yet defined: 0 in every pass, so that both passes take one branch.
     if (condZero_ && s.created > lineno) [[unlikely]]
@@ -212,7 +219,7 @@ template <bool kExtended> uint16_t Engine::termIn() {
             scopeName(length);
             const int start = pos - 1;
             pos += length - 1;
-            uint16_t v = symbolValue(linebuf + pos - length, length);
+            uint16_t v = symbolValue<kExtended>(linebuf + pos - length, length);
             if (facts) [[unlikely]]
                 noteReference(start);
             return v;
@@ -242,7 +249,10 @@ template <bool kExtended> uint16_t Engine::termIn() {
         (kExtended && (c == '@' || c == '?') && atLocalStart(c))) {
         const char* p = linebuf + pos;
         const char* const spelled = p - 1;
-        if (kExtended && c == '.' && dialect.dataDot && !continuesTerm(*p)) return dataAddress();
+        if (kExtended && c == '.' && dialect.dataDot && !continuesTerm(*p)) {
+            movedRead_ = true;
+            return dataAddress();
+        }
         const int keep = kExtended ? dialect.nameLength() : 8;
         const bool exact = kExtended && dialect.caseSensitive;
         bool local = kExtended && (c == '@' || c == '?');
@@ -259,11 +269,11 @@ template <bool kExtended> uint16_t Engine::termIn() {
         lblbuf[n] = '\0';
         if (kExtended && local) blockName(n);
         if (kExtended && *p == '{' && dialect.structs && sizeOfName(p))
-            return symbolValue(spelled, int(linebuf + pos - spelled));
+            return symbolValue<kExtended>(spelled, int(linebuf + pos - spelled));
         int length = int(p - spelled);
         if (length > keep && pass == 2) checkFold(spelled, length);
         pos = int(p - linebuf);
-        uint16_t v = symbolValue(spelled, length);
+        uint16_t v = symbolValue<kExtended>(spelled, length);
         if (facts) [[unlikely]]
             noteReference(int(spelled - linebuf));
         return v;
@@ -307,6 +317,7 @@ template <bool kExtended> uint16_t Engine::termIn() {
     }
     case '*':
         if (pstype == kFcb || pstype == kFdb) checkStar();
+        if constexpr (kExtended) movedRead_ = true;
         return loc;
     case '<':
     case '>':
@@ -314,6 +325,7 @@ template <bool kExtended> uint16_t Engine::termIn() {
             int width;
             if (anonymousRef(pos - 1, width)) {
                 pos += width - 1;
+                movedRead_ = true;
                 return anonymousValue(c, width);
             }
         }

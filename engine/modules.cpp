@@ -40,7 +40,7 @@ void Engine::moduleStart() {
     if (field[2] > 255 || field[3] > 255) error(kErrRange);
     if (module_.open) reportAt(module_.at, kErrModOpen);  // a second MOD before EMOD
     loc = 0;
-    if (pass == 1 && haslabel) symbols[curlabel].val = loc;
+    if (pass == 1 && haslabel) placeLabel(loc);
     module_ = Module{true, 0xFFFFFF, 0, at_};
     const uint8_t header[8] = {0x87,
                                0xCD,
@@ -83,7 +83,7 @@ void Engine::moduleEnd() {
 // address stays.  Returns false outside a module.
 bool Engine::moduleData() {
     if (!module_.open || !dialect.modules || inStruct_) return false;
-    if (pass == 1 && haslabel) symbols[curlabel].val = module_.data;
+    if (pass == 1 && haslabel) placeLabel(module_.data);
     module_.data = uint16_t(module_.data + val);
     return true;
 }
@@ -92,7 +92,7 @@ bool Engine::moduleData() {
 bool Engine::moduleOrigin() {
     if (!module_.open || !dialect.modules || inStruct_) return false;
     module_.data = val;
-    if (pass == 1 && haslabel) symbols[curlabel].val = val;
+    if (pass == 1 && haslabel) placeLabel(val);
     return true;
 }
 

@@ -17,7 +17,7 @@ void Engine::pseudo() {
         checkGlued(start);
         if (moduleOrigin()) break;  // in a module ORG sets the data address
         loc = val;
-        if (pass == 1 && haslabel) symbols[curlabel].val = loc;
+        if (pass == 1 && haslabel) placeLabel(loc);
         // "! ORG $100": the anonymous label, like a named one, is the new origin.
         if (pass == 1 && ext_ && dialect.anonymousLabels && linebuf[0] == '!' && labelLength_ == 1)
             anonymous_[anonSeen_ - 1].value = loc;
@@ -100,15 +100,19 @@ void Engine::pseudo() {
         symbols[curlabel].line = forward() ? kForwardMark : lineno;
         if (pstype == kSet) symbols[curlabel].variable = true;
         symbols[curlabel].round = round_;
+        symbols[curlabel].fixed = fixedSymbol();
         if (forward()) noteForwardValue();
         break;
 
-    case kRmb:
+    case kRmb: {
         val = expr();
         if (forward()) error(kErrForward);
         checkGlued(start);
-        moduleData();
+        // In a module the data address moves instead of the location counter.
+        const bool data = moduleData();
+        valueSized_ |= data || !fixedSymbol();
         break;
+    }
 
     case kSetdp:
         val = expr();
@@ -116,6 +120,7 @@ void Engine::pseudo() {
         if (forward()) error(kErrForward);
         checkGlued(start);
         dp = uint8_t(val);
+        dpMoves_ = !fixedSymbol();
         break;
 
     case kOpt: option(); break;

@@ -104,6 +104,7 @@ void Engine::defineName(const std::string& name, uint16_t value) {
         return;
     }
     s.val = value;
+    s.fixed = false;  // a field's offset follows the sizes before it
     s.line = lineno;
     s.round = round_;
 }

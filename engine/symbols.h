@@ -25,6 +25,7 @@ struct Symbol {
     uint8_t attr;
     bool variable;      // defined by SET: not a fixed value of the program
     uint8_t round;      // the pass whose EQU or SET gave the value (engine's count of passes)
+    bool fixed;         // an EQU or SET of values that no pass moves (not an address)
     uint32_t line;      // definition line, or the forward mark
     uint32_t created;   // the line on which pass 1 first named the symbol
     uint64_t spelling;  // its first 8 characters as the line that created it wrote them

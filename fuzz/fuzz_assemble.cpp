@@ -447,6 +447,8 @@ struct Placement {
     bool abandoned = false;
     std::vector<uint16_t> addresses;  // of every object byte, in order
     int32_t errors = 0;
+    std::string listing, object, modules;
+    int passes = 0;
 };
 
 // The symbols file of a run, read back alone in the dialect the run ended
@@ -557,10 +559,12 @@ bool forwardOrRedefined(const Engine& engine) {
 
 // Assembles the program starting in `start` and checks the outputs; with
 // `modules` as orvex-asm -f os9 writes only the OS-9 modules.
-Placement run(const Program& program, const Dialect& start, bool modules = false) {
+Placement run(const Program& program, const Dialect& start, bool modules = false,
+              bool replay = true) {
     SilentHost host;
     Engine engine(host);
     engine.checkSizes = true;
+    engine.replayLines = replay;
     engine.startDialect = start;
     engine.moduleOutput = modules;
     MemoryFiles files;
@@ -645,20 +649,25 @@ Placement run(const Program& program, const Dialect& start, bool modules = false
     }
     placement.errors = engine.errcnt;
     for (const Placed& p : placed) placement.addresses.push_back(p.addr);
+    placement.listing = std::move(listing);
+    placement.object = std::move(object);
+    placement.modules.assign(engine.moduleBytes.begin(), engine.moduleBytes.end());
+    placement.passes = engine.passesRun;
     return placement;
 }
 
 // Runs the program in `start` (with `modules`, also as -f os9); with
 // #KEEPZERO also with zero offsets kept, which must place every byte where
-// the run without placed it.
-void runBoth(const Program& program, Dialect start, bool modules = false) {
+// the run without placed it.  Returns the first run.
+Placement runBoth(const Program& program, Dialect start, bool modules = false) {
     Placement plain = run(program, start, modules);
-    if (!program.keepZero) return;
+    if (!program.keepZero) return plain;
     start.keepZeroOffset = true;
     Placement kept = run(program, start, modules);
-    if (plain.abandoned || kept.abandoned) return;
+    if (plain.abandoned || kept.abandoned) return plain;
     require(kept.addresses == plain.addresses);
     require(kept.errors == plain.errors);
+    return plain;
 }
 
 // A -D name as orvex-asm takes it: a letter, "_" or "." first, then
@@ -766,7 +775,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     runBoth(program, with6309(Dialect::standard()));
     runBoth(program, with6309(Dialect::extendedSyntax(true)));
     // The sources of OS-9, writing the modules alone besides the S-records.
-    runBoth(program, Dialect{}.withOs9Rules(), true);
+    Placement replayed = runBoth(program, Dialect{}.withOs9Rules(), true);
+    // Passes that settle the shortest forms replay the lines that cannot
+    // change: the run is the one that reads every line in every pass.
+    Placement read = run(program, Dialect{}.withOs9Rules(), true, false);
+    require(replayed.abandoned == read.abandoned);
+    require(replayed.listing == read.listing && replayed.object == read.object);
+    require(replayed.modules == read.modules && replayed.passes == read.passes);
     // Every line that the default dialect reads cleanly reads the same in
     // each extended mode, but where a documented row says otherwise.
     agreement::Comparison comparison(program.main, program.defines);

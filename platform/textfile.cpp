@@ -81,6 +81,7 @@ void TextReader::open(const std::string& path) {
     own_.resize(kReadChunk);
     buf_ = own_.data();
     len_ = at_ = 0;
+    base_ = 0;
     ended_ = false;
 }
 
@@ -91,6 +92,7 @@ void TextReader::openMemory(std::string_view text) {
     buf_ = reinterpret_cast<const unsigned char*>(text.data());
     len_ = text.size();
     at_ = 0;
+    base_ = 0;
     ended_ = false;
 }
 
@@ -102,6 +104,7 @@ bool TextReader::fill() {
             if (errno == EINTR) continue;
             fail(name_, errno);
         }
+        base_ += len_;
         len_ = static_cast<std::size_t>(n);
         at_ = 0;
         return n > 0;
@@ -182,12 +185,26 @@ void TextReader::rewind() {
     if (fd_ < 0) return;
     if (::lseek(fd_, 0, SEEK_SET) < 0) fail(name_, errno);
     len_ = at_ = 0;
+    base_ = 0;
+}
+
+void TextReader::seek(uint64_t offset) {
+    ended_ = false;  // a Ctrl-Z at the new place is found again by eof
+    if (offset >= base_ && offset <= base_ + len_) {
+        at_ = static_cast<std::size_t>(offset - base_);
+        return;
+    }
+    if (memory_ || fd_ < 0) return;
+    if (::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) fail(name_, errno);
+    base_ = offset;
+    len_ = at_ = 0;
 }
 
 void TextReader::close() {
     memory_ = false;
     buf_ = nullptr;
     len_ = at_ = 0;
+    base_ = 0;
     if (fd_ < 0) return;
     int fd = fd_;
     fd_ = -1;

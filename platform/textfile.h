@@ -51,6 +51,11 @@ class TextReader {
     std::size_t readLine(char* buf);
     // Back to the first character, for the second pass.
     void rewind();
+    // Where the next line begins, counted from the first character; seek
+    // goes back to such a place (which a pass read before) without
+    // reading what lies between.
+    uint64_t tell() const { return base_ + at_; }
+    void seek(uint64_t offset);
     void close();
     const std::string& name() const { return name_; }
 
@@ -66,6 +71,7 @@ class TextReader {
     const unsigned char* buf_ = nullptr;
     std::size_t len_ = 0;
     std::size_t at_ = 0;
+    uint64_t base_ = 0;  // the offset in the file of buf_[0]
 };
 
 // Receives what a TextWriter opened with openSink writes, one buffered block at a time.

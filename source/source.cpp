@@ -23,6 +23,19 @@ void Source::start(TextReader* main, const std::string& mainName, FileSource* fi
     frames_.push_back(std::move(f));
 }
 
+void Source::skip(uint32_t count, uint64_t end) {
+    Frame& f = frames_.back();
+    if (f.in) {
+        f.in->seek(end);
+        f.line += count;
+        origin_.line = f.line;
+        return;
+    }
+    f.next += count;
+    expandedLines_ += count;
+    origin_.bodyLine += count;
+}
+
 // The end of a file, or a line of an expansion.
 Source::Next Source::nextOther(char* buf) {
     Frame& f = frames_.back();

@@ -52,6 +52,14 @@ class Source {
     }
     // Where the last line came from.
     const Origin& origin() const { return origin_; }
+    // Where the line after the last one begins in its file (0 in an expansion).
+    uint64_t offset() const {
+        const Frame& f = frames_.back();
+        return f.in ? f.in->tell() : 0;
+    }
+    // Passes over the next `count` lines of the current file or expansion,
+    // which an earlier pass read: in a file they end at `end` (an offset()).
+    void skip(uint32_t count, uint64_t end);
     // When next gave kEnded: how deep the conditional blocks were when the
     // ended file or expansion began.
     std::size_t endedConditionDepth() const { return endedDepth_; }

@@ -595,4 +595,69 @@ Outcome compare(std::string_view source, const std::vector<Predefined>& defines,
     return Comparison(source, defines).against(mode, rows);
 }
 
+namespace {
+
+class ObjectHost : public QuietHost {
+  public:
+    bool objectOn() override { return true; }
+};
+
+// A whole run: listing, object, messages and symbols, as one text.
+std::string wholeRun(std::string_view source, const std::vector<Predefined>& defines,
+                     const Dialect& dialect, bool replay) {
+    ObjectHost host;
+    Engine engine(host);
+    engine.checkSizes = true;
+    engine.startDialect = dialect;
+    engine.predefined = defines;
+    engine.replayLines = replay;
+    MemoryFiles files;
+    engine.files = &files;
+    engine.srcname = "main.asm";
+    TextReader src;
+    src.openMemory(source);
+    std::string listing, object;
+    TextWriter lst, obj;
+    lst.openMemory(&listing);
+    obj.openMemory(&object);
+    engine.srcfile = &src;
+    engine.lstfile = &lst;
+    engine.objfile = &obj;
+    try {
+        engine.assemble();
+    } catch (const ZeroDivisor& e) {
+        return "abandoned at line " + std::to_string(e.line());
+    }
+    lst.close();
+    obj.close();
+    std::string run = listing + object;
+    for (const Report& r : engine.reports) run += r.message + "\n";
+    for (int i = 0; i < engine.symbols.size(); ++i)
+        run += std::string(engine.symbols[i].name) + "=" + std::to_string(engine.symbols[i].val) +
+               "\n";
+    return run + "passes " + std::to_string(engine.passesRun);
+}
+
+}  // namespace
+
+std::string replayDifference(std::string_view source, const std::vector<Predefined>& defines) {
+    Dialect shortest = Dialect::extendedSyntax(true);
+    shortest.shortestForward = true;
+    for (const auto& [name, dialect] : {
+             std::pair{"--os9",                           Dialect{}.withOs9Rules()},
+             std::pair{"--precedence --shortest-forward", shortest                }
+    }) {
+        const std::string replayed = wholeRun(source, defines, dialect, true);
+        const std::string read = wholeRun(source, defines, dialect, false);
+        if (replayed == read) continue;
+        std::size_t at = 0;
+        while (at < replayed.size() && at < read.size() && replayed[at] == read[at]) ++at;
+        const std::size_t from =
+            read.rfind('\n', at) == std::string::npos ? 0 : read.rfind('\n', at) + 1;
+        return std::string(name) + ": replayed passes differ from read ones at \"" +
+               read.substr(from, read.find('\n', from) - from) + "\"";
+    }
+    return {};
+}
+
 }  // namespace orvex::agreement

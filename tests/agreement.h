@@ -90,4 +90,10 @@ class Comparison {
 Outcome compare(std::string_view source, const std::vector<Predefined>& defines, const Mode& mode,
                 const std::vector<IntendedDifference>& rows = kIntendedDifferences);
 
+// Repeated first passes that settle the shortest forms replay the lines
+// that cannot change: the run (with --os9, and with the extended syntax and
+// shortest forms alone) must be the one that reads every line in every
+// pass.  Empty when it is, else where the two first differ.
+std::string replayDifference(std::string_view source, const std::vector<Predefined>& defines);
+
 }  // namespace orvex::agreement

@@ -1,7 +1,8 @@
 // agreement_check FILE...: compares every line of each source that the
 // default dialect reads cleanly with each extended mode (tests/agreement.h)
-// and lists the lines that differ.  Exits 1 when any line differs, 2 when a
-// file cannot be read.
+// and lists the lines that differ; and checks that replaying the lines that
+// settled passes cannot change gives the run that reads them.  Exits 1 when
+// any line differs, 2 when a file cannot be read.
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -19,6 +20,10 @@ int main(int argc, char** argv) {
         }
         std::stringstream text;
         text << in.rdbuf();
+        if (std::string what = replayDifference(text.str(), {}); !what.empty()) {
+            std::printf("%s: %s\n", argv[i], what.c_str());
+            status = 1;
+        }
         Comparison comparison(text.str(), {});
         for (const Mode& mode : modes()) {
             Outcome o = comparison.against(mode);

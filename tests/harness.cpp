@@ -20,6 +20,7 @@ Result assembleText(std::string_view source, Switches sw) {
     engine.joined = sw.joined;
     engine.warningsInMessages = sw.listWarnings;
     engine.moduleOutput = sw.moduleOutput;
+    engine.replayLines = sw.replay;
     TextReader src;
     src.openMemory(source);
     TextWriter lst, obj;
@@ -45,6 +46,12 @@ Result assembleText(std::string_view source, Switches sw) {
     r.reports = engine.reports;
     r.reported = host.reported;
     r.modules = engine.moduleBytes;
+    r.replayed = engine.linesReplayed;
+    for (int i = 0; i < engine.symbols.size(); ++i) {
+        const Symbol& s = engine.symbols[i];
+        r.symbolTable +=
+            std::string(s.name) + " " + std::to_string(s.val) + " " + std::to_string(s.line) + "\n";
+    }
     TextWriter sym;
     sym.openMemory(&r.symbols);
     writeSymbolFile(engine.symbols, "test", sym);

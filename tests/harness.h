@@ -42,6 +42,8 @@ struct Result {
     std::string met6309;
     // The modules' bytes, where only modules are written.
     std::vector<uint8_t> modules;
+    uint32_t replayed = 0;    // lines that repeated first passes replayed
+    std::string symbolTable;  // every symbol, its value and definition line
 
     // The message lines that are reports ("Line N:error ..."), without echoes and total.
     std::vector<std::string> errors() const;
@@ -66,6 +68,9 @@ struct Switches {
     bool listWarnings = false;
     // As orvex-asm -f os9: only modules are written (Result::modules).
     bool moduleOutput = false;
+    // Repeated first passes replay the lines that cannot change (off: they
+    // read every line).
+    bool replay = true;
 };
 
 // Assembles `source` (lines may end with LF, CR LF or CR).  The pass-agreement
