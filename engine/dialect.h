@@ -59,6 +59,8 @@ struct Dialect {
     bool structs = false;            // STRUCT ... ENDSTRUCT, sizeof{T}, T.f
     bool shortestForward = false;    // forward references take the shortest form, over passes
     bool zeroDigitOffset = false;    // 0,X keeps the 5-bit form, $0,X and Z,X give ,X
+    bool looseCode = false;          // -f os9 writes the bytes outside modules too
+    bool strayEndc = false;          // an ENDC closing nothing is ignored (warned)
     // Not a feature of the syntax but of the processor: the Hitachi 6309's
     // registers E F W V, its instructions and indexed modes, and FQB.  It
     // combines with either syntax and is no part of the extended preset.
@@ -87,7 +89,7 @@ struct Dialect {
         return condUndefinedZero || ifp1 || equalsEqu || starComments || pragmas ||
                caretComplement || bangOr || complementByte || twoCharConstants || os9Calls ||
                modules || dataDot || atLocals || pcAsPcr || longStrings || structs ||
-               shortestForward || zeroDigitOffset;
+               shortestForward || zeroDigitOffset || looseCode || strayEndc;
     }
     // The features of names and of values that are defined late.
     bool namesAndValues() const { return forwardChains || caseSensitive || anonymousLabels; }
@@ -114,7 +116,7 @@ struct Dialect {
         twoCharConstants = o.twoCharConstants, os9Calls = o.os9Calls, modules = o.modules;
         dataDot = o.dataDot, atLocals = o.atLocals, pcAsPcr = o.pcAsPcr;
         longStrings = o.longStrings, structs = o.structs, shortestForward = o.shortestForward;
-        zeroDigitOffset = o.zeroDigitOffset;
+        zeroDigitOffset = o.zeroDigitOffset, looseCode = o.looseCode, strayEndc = o.strayEndc;
     }
     static Dialect extendedSyntax(bool withPrecedence = false) {
         Dialect d;
@@ -138,6 +140,7 @@ struct Dialect {
         d.caretComplement = d.bangOr = d.complementByte = d.twoCharConstants = true;
         d.os9Calls = d.modules = d.dataDot = d.atLocals = d.pcAsPcr = true;
         d.longStrings = d.structs = d.shortestForward = d.zeroDigitOffset = true;
+        d.looseCode = d.strayEndc = true;
         return d;
     }
 };
@@ -180,6 +183,8 @@ inline constexpr DialectSwitch kDialectSwitches[] = {
     {"--structs",             nullptr, "STRUCTS",        [](Dialect& d) { d.structs = true; }},
     {"--shortest-forward",    nullptr, "SHORTEST",       [](Dialect& d) { d.shortestForward = true; }},
     {"--zero-digit-offset",   nullptr, "ZERODIGIT",      [](Dialect& d) { d.zeroDigitOffset = true; }},
+    {"--loose-code",          nullptr, "LOOSECODE",      [](Dialect& d) { d.looseCode = true; }},
+    {"--stray-endc",          nullptr, "STRAYENDC",      [](Dialect& d) { d.strayEndc = true; }},
 };
 // clang-format on
 

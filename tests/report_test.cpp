@@ -19,7 +19,7 @@ namespace {
 
 using Files = std::map<std::string, std::string>;
 
-// kModules: --os9 writing only the modules (-f os9).
+// kModules: --os9 writing only the modules (-f os9), bytes outside them a fault.
 enum Which { kDefault, kExtended, kModules };
 
 struct RecordCase {
@@ -50,6 +50,7 @@ Result run(const RecordCase& c) {
                 : c.dialect == kModules ? Dialect{}.withOs9Rules()
                                         : Dialect::extendedSyntax()};
     sw.moduleOutput = c.dialect == kModules;
+    sw.dialect.looseCode = false;  // so that a byte outside a module is a fault
     sw.files = &memory;
     return assembleText(c.source, sw);
 }

@@ -32,7 +32,7 @@ cd .. || exit 2
 # --- faults: an error at its line, and no module file left ------------------------
 printf ' NOP\n MOD E,N,$11,$81,N,0\nN FCS /A/\n EMOD\nE EQU *\n' >outside.asm
 printf 'stale' >outside
-run --os9 -f os9 outside.asm
+run --modules -f os9 outside.asm
 check "outside: exit 1" test "$status" -eq 1
 check "outside: the error at its line" grep -q '^outside.asm:1:2: error: Code outside a module$' err.txt
 check "outside: no module file" test ! -e outside
@@ -61,6 +61,15 @@ check "STRUCT never ended: the error at STRUCT" grep -q '^struct.asm:1: error: S
 printf ' LDA V\nE EQU *\nV EQU $102-E\n' >flip.asm
 run --os9 flip.asm
 check "sizes that never settle: the error at the line" grep -q '^flip.asm:1:.*error: Size does not settle$' err.txt
+
+# --os9 writes the byte outside the module before it, as the module's own
+# run does without it.
+printf ' MOD E,N,$11,$81,N,0\nN FCS /A/\n EMOD\nE EQU *\n' >inside.asm
+run -q --os9 -f os9 inside.asm
+run -q --os9 -f os9 outside.asm
+check "loose code: exit 0" test "$status" -eq 0
+printf '\022' | cat - inside >outside.expected
+check "loose code: the NOP, then the module" cmp -s outside outside.expected
 
 # Without -f os9 the same sources give S-records as ever.
 run -q --os9 outside.asm
