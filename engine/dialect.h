@@ -61,6 +61,7 @@ struct Dialect {
     bool zeroDigitOffset = false;    // 0,X keeps the 5-bit form, $0,X and Z,X give ,X
     bool looseCode = false;          // -f os9 writes the bytes outside modules too
     bool strayEndc = false;          // an ENDC closing nothing is ignored (warned)
+    bool dateStamps = false;         // DTS and DTB: the build's date and time
     // Not a feature of the syntax but of the processor: the Hitachi 6309's
     // registers E F W V, its instructions and indexed modes, and FQB.  It
     // combines with either syntax and is no part of the extended preset.
@@ -89,7 +90,8 @@ struct Dialect {
         return condUndefinedZero || ifp1 || equalsEqu || starComments || pragmas ||
                caretComplement || bangOr || complementByte || twoCharConstants || os9Calls ||
                modules || dataDot || atLocals || pcAsPcr || longStrings || structs ||
-               shortestForward || zeroDigitOffset || looseCode || strayEndc;
+               shortestForward || zeroDigitOffset || looseCode || strayEndc ||
+               dateStamps;
     }
     // The features of names and of values that are defined late.
     bool namesAndValues() const { return forwardChains || caseSensitive || anonymousLabels; }
@@ -117,6 +119,7 @@ struct Dialect {
         dataDot = o.dataDot, atLocals = o.atLocals, pcAsPcr = o.pcAsPcr;
         longStrings = o.longStrings, structs = o.structs, shortestForward = o.shortestForward;
         zeroDigitOffset = o.zeroDigitOffset, looseCode = o.looseCode, strayEndc = o.strayEndc;
+        dateStamps = o.dateStamps;
     }
     static Dialect extendedSyntax(bool withPrecedence = false) {
         Dialect d;
@@ -140,7 +143,7 @@ struct Dialect {
         d.caretComplement = d.bangOr = d.complementByte = d.twoCharConstants = true;
         d.os9Calls = d.modules = d.dataDot = d.atLocals = d.pcAsPcr = true;
         d.longStrings = d.structs = d.shortestForward = d.zeroDigitOffset = true;
-        d.looseCode = d.strayEndc = true;
+        d.looseCode = d.strayEndc = d.dateStamps = true;
         return d;
     }
 };
@@ -185,6 +188,7 @@ inline constexpr DialectSwitch kDialectSwitches[] = {
     {"--zero-digit-offset",   nullptr, "ZERODIGIT",      [](Dialect& d) { d.zeroDigitOffset = true; }},
     {"--loose-code",          nullptr, "LOOSECODE",      [](Dialect& d) { d.looseCode = true; }},
     {"--stray-endc",          nullptr, "STRAYENDC",      [](Dialect& d) { d.strayEndc = true; }},
+    {"--date-stamps",         nullptr, "DATESTAMPS",     [](Dialect& d) { d.dateStamps = true; }},
 };
 // clang-format on
 

@@ -431,6 +431,7 @@ TEST(Dialect, DefaultLinesUnchangedByAnySingleFeature) {
         &Dialect::dataDot, &Dialect::atLocals, &Dialect::pcAsPcr,
         &Dialect::longStrings, &Dialect::structs, &Dialect::shortestForward,
         &Dialect::zeroDigitOffset, &Dialect::looseCode, &Dialect::strayEndc,
+        &Dialect::dateStamps,
     };
     for (auto feature : features) {
         Result r = assembleText(source, Switches{true, true, only(feature)});

@@ -66,6 +66,8 @@ struct Switches {
     bool listWarnings = false;
     // As orvex-asm -f os9: only modules are written (Result::modules).
     bool moduleOutput = false;
+    // The clock of DTS and DTB (the engine's own when not set).
+    Engine::Stamp stamp = {};
 };
 
 // Assembles `source` (lines may end with LF, CR LF or CR).  The pass-agreement

@@ -284,6 +284,7 @@ TEST(Os9Rules, SwitchesNameTheirRules) {
         {"--zero-digit-offset",   "ZERODIGIT",       &Dialect::zeroDigitOffset  },
         {"--loose-code",          "LOOSECODE",       &Dialect::looseCode        },
         {"--stray-endc",          "STRAYENDC",       &Dialect::strayEndc        },
+        {"--date-stamps",         "DATESTAMPS",      &Dialect::dateStamps       },
     };
     const Dialect preset = os9();
     for (const Named& n : named) {
@@ -515,6 +516,36 @@ TEST(Os9Modules, DataAddressInAndOutsideAModule) {
     const std::vector<uint8_t> bytes = objectBytes(r);
     ASSERT_GE(bytes.size(), std::size_t(16));
     EXPECT_EQ(hexBytes({bytes.begin() + 11, bytes.begin() + 16}), "00 10 D8 A6 46");
+}
+
+// DTS and DTB: the clock's date and time as text (the day of the month
+// padded with a blank) and as six bytes (the year less 1900).
+TEST(Os9Rules, DateStamps) {
+    struct Case {
+        Engine::Stamp stamp;
+        const char* bytes;
+    };
+    const Case cases[] = {
+  // Tue Feb 29 09:05:07 2000
+        {{2000, 2, 29, 9, 5, 7, 2},
+         "54 75 65 20 46 65 62 20 32 39 20 30 39 3A 30 35 3A 30 37 20 32 30 30 30 "
+         "64 02 1D 09 05 07"},
+ // Sun Dec  1 23:59:59 2024
+        {{2024, 12, 1, 23, 59, 59, 0},
+         "53 75 6E 20 44 65 63 20 20 31 20 32 33 3A 35 39 3A 35 39 20 32 30 32 34 "
+         "7C 0C 01 17 3B 3B"},
+    };
+    for (const Case& c : cases) {
+        Switches sw{true, true, os9()};
+        sw.stamp = c.stamp;
+        const Result r = assembleText(" DTS\n DTB", sw);
+        EXPECT_EQ(r.errcnt, 0);
+        EXPECT_EQ(hexBytes(objectBytes(r)), c.bytes);
+    }
+    // Without the rule they are no directives.
+    Switches off{true, true, withoutRule(&Dialect::dateStamps)};
+    EXPECT_EQ(assembleText(" DTS\n DTB", off).errors(),
+              (Lines{"Line 1:error Unknown opcode", "Line 2:error Unknown opcode"}));
 }
 
 // An ENDC that closes nothing: no error, but a warning at its line.

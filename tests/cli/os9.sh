@@ -71,6 +71,12 @@ check "loose code: exit 0" test "$status" -eq 0
 printf '\022' | cat - inside >outside.expected
 check "loose code: the NOP, then the module" cmp -s outside outside.expected
 
+# DTS: the date and time of the build, fixed by SOURCE_DATE_EPOCH (in the
+# local time zone) where the build must repeat.
+printf ' DTS\n' >stamp.asm
+TZ=UTC SOURCE_DATE_EPOCH=951782400 run -q --os9 -f bin -o stamp.bin stamp.asm
+check "DTS: the epoch's date" test "$(cat stamp.bin)" = "Tue Feb 29 00:00:00 2000"
+
 # Without -f os9 the same sources give S-records as ever.
 run -q --os9 outside.asm
 check "srec: code outside a module is no fault" test "$status" -eq 0 -a -s outside.s19
