@@ -3,7 +3,9 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -110,7 +112,13 @@ constexpr const char* kUsage =
     "  --structs              STRUCT ... ENDSTRUCT, sizeof{T}, T.f (STRUCTS)\n"
     "  --shortest-forward     forward references take the shortest form, over as\n"
     "                         many passes as the sizes need (SHORTEST)\n"
-    "  --zero-digit-offset    0,X keeps the 5-bit form, $0,X is ,X (ZERODIGIT)\n"
+    "  --zero-digit-offset    0,X keeps the 5-bit form, $0,X is ,X; 0,W is ,W\n"
+    "                         (ZERODIGIT)\n"
+    "  --loose-code           -f os9 writes the bytes outside modules too, in line\n"
+    "                         order (LOOSECODE)\n"
+    "  --stray-endc           an ENDC that closes nothing is ignored (STRAYENDC)\n"
+    "  --date-stamps          DTS and DTB: the date and time of the build, as text\n"
+    "                         or six bytes; SOURCE_DATE_EPOCH fixes it (DATESTAMPS)\n"
     "  -w             print no warnings (nor list them with -e)\n"
     "  --diagnostics-format=FORMAT\n"
     "                 errors and warnings on standard error as text (the default)\n"
@@ -465,6 +473,21 @@ void writeSymbols(const Options& opt, const std::vector<std::string>& srcs, cons
     replaceFile(opt.symbols, text);
 }
 
+// The clock that DTS and DTB write, in local time: SOURCE_DATE_EPOCH (seconds
+// since 1970) where a build must repeat, else now.
+Engine::Stamp buildStamp() {
+    std::time_t t = std::time(nullptr);
+    if (const char* e = std::getenv("SOURCE_DATE_EPOCH")) {
+        char* end = nullptr;
+        const long long v = std::strtoll(e, &end, 10);
+        if (*e != '\0' && *end == '\0') t = std::time_t(v);
+    }
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return Engine::Stamp{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour,
+                         tm.tm_min,         tm.tm_sec,     tm.tm_wday};
+}
+
 // Assembles one program: a source, or with --join all the sources as one,
 // its outputs named after the last.
 Outcome assembleProgram(const Options& opt, const std::vector<std::string>& srcs, CliHost& host,
@@ -487,6 +510,7 @@ Outcome assembleProgram(const Options& opt, const std::vector<std::string>& srcs
     engine.srcname = src;
     engine.joined.assign(srcs.begin() + 1, srcs.end());
     engine.predefined = opt.defines;
+    engine.stamp = buildStamp();
     // The error list of -e equals the window's: warnings of the extended
     // syntax among the errors, unless -w.
     engine.warningsInMessages = !opt.noWarnings;

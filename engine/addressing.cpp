@@ -397,6 +397,12 @@ void Engine::bldaddr(int mode, const AdjustTable& adj) {
     case kWPostInc2:
     case kWPreDec2:  // W as the base: its postbytes name no other register
         lastOpcode() |= adj[4];
+        if (mode == kWOffset && dialect.zeroDigitOffset) {
+            // W has no 5-bit offset, so there every zero, the digit 0 too, gives ,W.
+            if (choosing() && forward()) [[unlikely]]
+                noteChoice(3);
+            if (!sizeForward(movedRead_) && val == 0) mode = kWZero;
+        }
         append(postbase6309[mode - kAccE][I ? 1 : 0]);
         if (mode == kWOffset) {
             append(uint8_t(val >> 8));
@@ -428,7 +434,8 @@ uint8_t Engine::formOf(const SizeChoice& c, uint16_t v) const {
         uint16_t offset = c.pcConst ? v : uint16_t(v - (c.loc + c.codelen + 2));
         return fits8(offset) ? 0 : 1;
     }
-    default:  // no or 5-bit offset, 8-bit, 16-bit
+    case 3: return v == 0 ? 0 : 1;  // ,W or the 16-bit offset
+    default:                        // no or 5-bit offset, 8-bit, 16-bit
         if (!fits8(v)) return 2;
         if (c.indirect == 0 && fits5(v)) return 0;
         if (v == 0 && c.dialect.zeroDigitOffset && !c.zeroDigit) return 0;

@@ -45,20 +45,23 @@ struct Dialect {
     bool ifp1 = false;               // IFP1 ... ENDC: a block assembled in every pass
     bool equalsEqu = false;          // NAME = 5 as NAME EQU 5
     bool starComments = false;       // "*" or ";" where a field may begin starts a comment
-    bool pragmas = false;            // PRAGMA switches named rules on; *PRAGMA ignores unknown names
-    bool caretComplement = false;    // unary ^ as ~ (binary ^ stays exclusive or)
-    bool bangOr = false;             // binary ! as |
-    bool complementByte = false;     // ANDA #~$80: an 8-bit immediate of a complement, its low byte
-    bool twoCharConstants = false;   // "xy is x*256+y, the closing " optional
-    bool os9Calls = false;           // OS9 F$Exit: 10 3F 06
-    bool modules = false;            // MOD ... EMOD; RMB and ORG in a module move the data address
-    bool dataDot = false;            // "." the data address in a module (else the location counter)
-    bool atLocals = false;           // names with @ or ? are local to their block
-    bool pcAsPcr = false;            // n,PC as n,PCR: the offset to the address n
-    bool longStrings = false;        // FCC, FCN and FCS of any length
-    bool structs = false;            // STRUCT ... ENDSTRUCT, sizeof{T}, T.f
-    bool shortestForward = false;    // forward references take the shortest form, over passes
-    bool zeroDigitOffset = false;    // 0,X keeps the 5-bit form, $0,X and Z,X give ,X
+    bool pragmas = false;           // PRAGMA switches named rules on; *PRAGMA ignores unknown names
+    bool caretComplement = false;   // unary ^ as ~ (binary ^ stays exclusive or)
+    bool bangOr = false;            // binary ! as |
+    bool complementByte = false;    // ANDA #~$80: an 8-bit immediate of a complement, its low byte
+    bool twoCharConstants = false;  // "xy is x*256+y, the closing " optional
+    bool os9Calls = false;          // OS9 F$Exit: 10 3F 06
+    bool modules = false;           // MOD ... EMOD; RMB and ORG in a module move the data address
+    bool dataDot = false;           // "." the data address in a module (else the location counter)
+    bool atLocals = false;          // names with @ or ? are local to their block
+    bool pcAsPcr = false;           // n,PC as n,PCR: the offset to the address n
+    bool longStrings = false;       // FCC, FCN and FCS of any length
+    bool structs = false;           // STRUCT ... ENDSTRUCT, sizeof{T}, T.f
+    bool shortestForward = false;   // forward references take the shortest form, over passes
+    bool zeroDigitOffset = false;   // 0,X keeps the 5-bit form, $0,X and Z,X give ,X
+    bool looseCode = false;         // -f os9 writes the bytes outside modules too
+    bool strayEndc = false;         // an ENDC closing nothing is ignored (warned)
+    bool dateStamps = false;        // DTS and DTB: the build's date and time
     // Not a feature of the syntax but of the processor: the Hitachi 6309's
     // registers E F W V, its instructions and indexed modes, and FQB.  It
     // combines with either syntax and is no part of the extended preset.
@@ -87,7 +90,7 @@ struct Dialect {
         return condUndefinedZero || ifp1 || equalsEqu || starComments || pragmas ||
                caretComplement || bangOr || complementByte || twoCharConstants || os9Calls ||
                modules || dataDot || atLocals || pcAsPcr || longStrings || structs ||
-               shortestForward || zeroDigitOffset;
+               shortestForward || zeroDigitOffset || looseCode || strayEndc || dateStamps;
     }
     // The features of names and of values that are defined late.
     bool namesAndValues() const { return forwardChains || caseSensitive || anonymousLabels; }
@@ -114,7 +117,8 @@ struct Dialect {
         twoCharConstants = o.twoCharConstants, os9Calls = o.os9Calls, modules = o.modules;
         dataDot = o.dataDot, atLocals = o.atLocals, pcAsPcr = o.pcAsPcr;
         longStrings = o.longStrings, structs = o.structs, shortestForward = o.shortestForward;
-        zeroDigitOffset = o.zeroDigitOffset;
+        zeroDigitOffset = o.zeroDigitOffset, looseCode = o.looseCode, strayEndc = o.strayEndc;
+        dateStamps = o.dateStamps;
     }
     static Dialect extendedSyntax(bool withPrecedence = false) {
         Dialect d;
@@ -138,6 +142,8 @@ struct Dialect {
         d.caretComplement = d.bangOr = d.complementByte = d.twoCharConstants = true;
         d.os9Calls = d.modules = d.dataDot = d.atLocals = d.pcAsPcr = true;
         d.longStrings = d.structs = d.shortestForward = d.zeroDigitOffset = true;
+        // Bytes outside modules stay an error of -f os9 (--loose-code writes them).
+        d.strayEndc = d.dateStamps = true;
         return d;
     }
 };
@@ -180,6 +186,9 @@ inline constexpr DialectSwitch kDialectSwitches[] = {
     {"--structs",             nullptr, "STRUCTS",        [](Dialect& d) { d.structs = true; }},
     {"--shortest-forward",    nullptr, "SHORTEST",       [](Dialect& d) { d.shortestForward = true; }},
     {"--zero-digit-offset",   nullptr, "ZERODIGIT",      [](Dialect& d) { d.zeroDigitOffset = true; }},
+    {"--loose-code",          nullptr, "LOOSECODE",      [](Dialect& d) { d.looseCode = true; }},
+    {"--stray-endc",          nullptr, "STRAYENDC",      [](Dialect& d) { d.strayEndc = true; }},
+    {"--date-stamps",         nullptr, "DATESTAMPS",     [](Dialect& d) { d.dateStamps = true; }},
 };
 // clang-format on
 

@@ -156,6 +156,11 @@ void Engine::conditional() {
             error(kErrElse);
         return;
     case kEndif:
+        if (source.conditions.depth() <= source.conditionFloor() && dialect.strayEndc) {
+            // OS-9 sources keep the odd ENDC that closes nothing; it ends no block of the file.
+            warn("ENDC without IF, ignored");
+            return;
+        }
         if (source.conditions.depth() <= source.conditionFloor() || !source.conditions.close())
             error(kErrEndif);
         return;

@@ -93,6 +93,13 @@ class Engine {
     // through `files`; each keeps its own name in reports and the listing.
     std::vector<std::string> joined;
     std::vector<Predefined> predefined;
+    // The date and time that DTS and DTB write (OS-9 sources): the front
+    // end's clock, or a fixed one where a build must repeat.
+    struct Stamp {
+        int year = 1970, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+        int weekday = 4;  // 0 Sunday
+    };
+    Stamp stamp;
     TextWriter* lstfile = nullptr;  // used only while the listing switch is on
     TextWriter* objfile = nullptr;  // used only while the object switch is on
 
@@ -379,6 +386,7 @@ class Engine {
     uint16_t twoCharacters();
     uint16_t dataAddress() const { return module_.open ? module_.data : loc; }
     void os9Call();
+    void dateStamp(bool binary);
     void pragma(bool lenient);
     bool complementFirst(int start) const;
     // ---- OS-9 modules (modules.cpp)

@@ -98,7 +98,9 @@ bool Engine::moduleOrigin() {
 
 // Pass 2, after a line is assembled: its bytes go into the module's CRC
 // (and moduleBytes); a byte outside every module is an error where only
-// modules are written.
+// modules are written, unless the dialect writes such bytes too, in line
+// order (a ROM's vectors, the bytes before a boot module's header); the
+// gaps that ORG and RMB leave there are not written.
 void Engine::moduleLine() {
     const bool inModule = module_.open;
     const int n = runlen != 0 ? runlen : codelen;
@@ -108,6 +110,8 @@ void Engine::moduleLine() {
             module_.crc = crcStep(module_.crc, b);
             if (moduleOutput) moduleBytes.push_back(b);
         }
+    } else if (n > 0 && moduleOutput && dialect.looseCode) {
+        for (int i = 0; i < n; ++i) moduleBytes.push_back(runlen != 0 ? runbyte : code[i]);
     } else if (n > 0 && moduleOutput) {
         error(kErrOutsideModule);
     }

@@ -98,6 +98,28 @@ void Engine::os9Call() {
     endOfOperand();
 }
 
+// DTS: the date and time as text, "Tue Nov 14 22:13:20 2023" (24 bytes);
+// DTB: six bytes, the year less 1900, month, day, hour, minute, second.  A
+// source stamps its build with them; the operand field is comment.
+void Engine::dateStamp(bool binary) {
+    if (binary) {
+        const int fields[6] = {stamp.year - 1900, stamp.month,  stamp.day,
+                               stamp.hour,        stamp.minute, stamp.second};
+        for (int f : fields) append(uint8_t(f));
+        return;
+    }
+    static constexpr char kDays[] = "SunMonTueWedThuFriSat";
+    static constexpr char kMonths[] = "JanFebMarAprMayJunJulAugSepOctNovDec";
+    Line text;
+    text.add(std::string_view(kDays + 3 * (stamp.weekday % 7), 3)).add(' ');
+    text.add(std::string_view(kMonths + 3 * ((stamp.month + 11) % 12), 3)).add(' ');
+    if (stamp.day < 10) text.add(' ');
+    text.dec(uint64_t(stamp.day)).add(' ').dec(uint64_t(stamp.hour), 2).add(':');
+    text.dec(uint64_t(stamp.minute), 2).add(':');
+    text.dec(uint64_t(stamp.second), 2).add(' ').dec(uint64_t(stamp.year));
+    for (char c : text.view()) append(uint8_t(c));
+}
+
 // PRAGMA name,name...: each name switches its rule on, as OPT does; an
 // unknown name is an error, or with *PRAGMA (`lenient`) ignored.
 void Engine::pragma(bool lenient) {

@@ -156,6 +156,8 @@ void Engine::pseudo() {
     case kFqb: quadWords(); break;
 
     case kOs9: os9Call(); break;
+    case kDts: dateStamp(false); break;
+    case kDtb: dateStamp(true); break;
     case kMod: moduleStart(); break;
     case kEmod: moduleEnd(); break;
     case kStruct: structStart(); break;

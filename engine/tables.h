@@ -44,7 +44,7 @@ enum PseudoType : uint8_t {
     // the 6309's
     kFqb,
     // OS-9 sources'
-    kMod, kEmod, kOs9, kPragma, kStarPragma, kStruct, kEndstruct,
+    kMod, kEmod, kOs9, kPragma, kStarPragma, kStruct, kEndstruct, kDts, kDtb,
 };
 // clang-format on
 
@@ -230,7 +230,7 @@ struct ExtendedOpcode {
     bool Dialect::*feature;
 };
 
-constexpr int kExtendedRows = 64;
+constexpr int kExtendedRows = 66;
 
 // clang-format off
 inline constexpr ExtendedOpcode extopctable[kExtendedRows] = {
@@ -275,6 +275,8 @@ inline constexpr ExtendedOpcode extopctable[kExtendedRows] = {
     {{"emod",    1, kEmod,    0x00, kPseudo   }, &Dialect::modules         },
     {{"struct",  1, kStruct,  0x00, kPseudo   }, &Dialect::structs         },
     {{"endstruct", 1, kEndstruct, 0x00, kPseudo}, &Dialect::structs        },
+    {{"dts",     1, kDts,     0x00, kPseudo   }, &Dialect::dateStamps      },
+    {{"dtb",     1, kDtb,     0x00, kPseudo   }, &Dialect::dateStamps      },
     {{"macro",   1, kMacro,   0x00, kPseudo   }, &Dialect::macros          },
     {{"endm",    1, kEndm,    0x00, kPseudo   }, &Dialect::macros          },
     {{"cpx",     1, 0x8C,     0x00, kData16   }, &Dialect::mnemonics6800   },  // CMPX

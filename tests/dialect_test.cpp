@@ -430,7 +430,8 @@ TEST(Dialect, DefaultLinesUnchangedByAnySingleFeature) {
         &Dialect::twoCharConstants, &Dialect::os9Calls, &Dialect::modules,
         &Dialect::dataDot, &Dialect::atLocals, &Dialect::pcAsPcr,
         &Dialect::longStrings, &Dialect::structs, &Dialect::shortestForward,
-        &Dialect::zeroDigitOffset,
+        &Dialect::zeroDigitOffset, &Dialect::looseCode, &Dialect::strayEndc,
+        &Dialect::dateStamps,
     };
     for (auto feature : features) {
         Result r = assembleText(source, Switches{true, true, only(feature)});

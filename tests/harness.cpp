@@ -15,6 +15,7 @@ Result assembleText(std::string_view source, Switches sw) {
     engine.startDialect = sw.dialect;
     engine.files = sw.files;
     engine.predefined = sw.predefined;
+    engine.stamp = sw.stamp;
     engine.srcname = sw.name;
     engine.facts = sw.facts;
     engine.joined = sw.joined;

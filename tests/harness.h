@@ -71,6 +71,8 @@ struct Switches {
     // Repeated first passes replay the lines that cannot change (off: they
     // read every line).
     bool replay = true;
+    // The clock of DTS and DTB (the engine's own when not set).
+    Engine::Stamp stamp = {};
 };
 
 // Assembles `source` (lines may end with LF, CR LF or CR).  The pass-agreement

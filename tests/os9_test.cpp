@@ -226,6 +226,21 @@ const RuleCase kRules[] = {
     // a forward name that is 0: the long form, or where sizes settle ,X
     {&Dialect::zeroDigitOffset, " LDA LATER,X\nLATER EQU 0",
         {"A6 89 00 00", kNone}, {"A6 89 00 00", kNone}, {"A6 84", kNone}},
+    // W has no 5-bit offset: there every zero, the digit 0 too, gives ,W (8F; [,W] 90)
+    {&Dialect::zeroDigitOffset, " OPT 6309\nZ EQU 0\n LDA 0,W\n AIM #1,Z,W\n LDA [0,W]\n LDA 1,W",
+        {"A6 AF 00 00 62 01 AF 00 00 A6 B0 00 00 A6 AF 00 01", kNone},
+        {"A6 8F 62 01 8F A6 90 A6 AF 00 01", kNone}, {"A6 8F 62 01 8F A6 90 A6 AF 00 01", kNone}},
+    {&Dialect::zeroDigitOffset, " OPT 6309\n STA LATER,W\nLATER EQU 0",
+        {"A7 AF 00 00", kNone}, {"A7 AF 00 00", kNone}, {"A7 8F", kNone}},
+
+    // an ENDC that closes nothing is passed over (with a warning); the blocks
+    // that are open close as ever
+    {&Dialect::strayEndc, " NOP\n ENDC\n IF 1\n FCB 1\n ENDC\n ENDC\n FCB 2",
+        {"12 01 02", {"Line 2:error ENDIF without IF", "Line 6:error ENDIF without IF"}},
+        {"12 01 02", kNone}, {"12 01 02", kNone}},
+    {&Dialect::strayEndc, " IF 0\n FCB 1\n ENDC\n ENDC\n ELSE\n FCB 2",
+        {"02", {"Line 4:error ENDIF without IF", "Line 5:error ELSE without IF"}},
+        {"02", {"Line 5:error ELSE without IF"}}, {"02", {"Line 5:error ELSE without IF"}}},
 };
 // clang-format on
 
@@ -267,6 +282,9 @@ TEST(Os9Rules, SwitchesNameTheirRules) {
         {"--structs",             "STRUCTS",         &Dialect::structs          },
         {"--shortest-forward",    "SHORTEST",        &Dialect::shortestForward  },
         {"--zero-digit-offset",   "ZERODIGIT",       &Dialect::zeroDigitOffset  },
+        {"--loose-code",          "LOOSECODE",       &Dialect::looseCode        },
+        {"--stray-endc",          "STRAYENDC",       &Dialect::strayEndc        },
+        {"--date-stamps",         "DATESTAMPS",      &Dialect::dateStamps       },
     };
     const Dialect preset = os9();
     for (const Named& n : named) {
@@ -280,7 +298,8 @@ TEST(Os9Rules, SwitchesNameTheirRules) {
         Dialect expected;
         expected.*n.rule = true;
         EXPECT_EQ(std::memcmp(&d, &expected, sizeof d), 0) << "the switch sets more than its rule";
-        EXPECT_TRUE(preset.*n.rule) << "the --os9 preset lacks the rule";
+        // Bytes outside modules stay a fault of -f os9 unless asked for.
+        EXPECT_EQ(preset.*n.rule, n.rule != &Dialect::looseCode) << "the --os9 preset";
     }
     // --os9 is the extended syntax with precedence; -x after it keeps the rules.
     EXPECT_TRUE(preset.precedence);
@@ -500,7 +519,79 @@ TEST(Os9Modules, DataAddressInAndOutsideAModule) {
     EXPECT_EQ(hexBytes({bytes.begin() + 11, bytes.begin() + 16}), "00 10 D8 A6 46");
 }
 
-// Faults of modules, each at its line.
+// DTS and DTB: the clock's date and time as text (the day of the month
+// padded with a blank) and as six bytes (the year less 1900).
+TEST(Os9Rules, DateStamps) {
+    struct Case {
+        Engine::Stamp stamp;
+        const char* bytes;
+    };
+    const Case cases[] = {
+  // Tue Feb 29 09:05:07 2000
+        {{2000, 2, 29, 9, 5, 7, 2},
+         "54 75 65 20 46 65 62 20 32 39 20 30 39 3A 30 35 3A 30 37 20 32 30 30 30 "
+         "64 02 1D 09 05 07"},
+ // Sun Dec  1 23:59:59 2024
+        {{2024, 12, 1, 23, 59, 59, 0},
+         "53 75 6E 20 44 65 63 20 20 31 20 32 33 3A 35 39 3A 35 39 20 32 30 32 34 "
+         "7C 0C 01 17 3B 3B"},
+    };
+    for (const Case& c : cases) {
+        Switches sw{true, true, os9()};
+        sw.stamp = c.stamp;
+        const Result r = assembleText(" DTS\n DTB", sw);
+        EXPECT_EQ(r.errcnt, 0);
+        EXPECT_EQ(hexBytes(objectBytes(r)), c.bytes);
+    }
+    // Without the rule they are no directives.
+    Switches off{true, true, withoutRule(&Dialect::dateStamps)};
+    EXPECT_EQ(assembleText(" DTS\n DTB", off).errors(),
+              (Lines{"Line 1:error Unknown opcode", "Line 2:error Unknown opcode"}));
+}
+
+// An ENDC that closes nothing: no error, but a warning at its line.
+TEST(Os9Rules, StrayEndcWarns) {
+    const Result r = assembleText(" NOP\n ENDC\n NOP", Switches{true, true, os9()});
+    EXPECT_EQ(r.errcnt, 0);
+    ASSERT_EQ(r.warnings.size(), std::size_t(1));
+    EXPECT_EQ(r.warnings[0].line, 2u);
+}
+
+// Where only modules are written, the bytes outside them are an error, or
+// with the rule written too, in line order; ORG and RMB there write nothing.
+TEST(Os9Modules, BytesOutsideModules) {
+    const char* module = " MOD E,N,$11,$81,N,0\nN FCS /A/\n EMOD\nE EQU *\n";
+    const std::vector<uint8_t> alone = assembleText(module, modulesOnly()).modules;
+    ASSERT_EQ(alone.size(), std::size_t(17));
+    struct Case {
+        std::string source;
+        std::string before, after;  // the bytes written around the module
+        Lines errors;               // without the rule
+    };
+    const Case cases[] = {
+        {std::string(" FCC /OS/\n BRA *+4\n") + module + " FDB $1234\n",
+         "4F 53 20 02", "12 34",
+         {"Line 1:error Code outside a module", "Line 2:error Code outside a module",
+          "Line 7:error Code outside a module"} },
+        {std::string(" ORG $100\n FCB 1\n RMB 5\n ZMB 2\n") + module + " ORG 0\nV RMB 3\n FCB V",
+         "01 00 00",    "00",
+         {"Line 2:error Code outside a module", "Line 4:error Code outside a module",
+          "Line 11:error Code outside a module"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        const Result without = assembleText(c.source, modulesOnly());
+        EXPECT_EQ(without.errors(), c.errors);
+        Switches loose = modulesOnly();
+        loose.dialect.looseCode = true;
+        const Result with = assembleText(c.source, loose);
+        EXPECT_EQ(with.errcnt, 0);
+        EXPECT_EQ(hexBytes(with.modules), c.before + " " + hexBytes(alone) + " " + c.after);
+    }
+}
+
+// Faults of modules, each at its line (bytes outside a module are one
+// only without the rule that writes them).
 TEST(Os9Modules, Faults) {
     struct Fault {
         const char* source;
@@ -519,9 +610,10 @@ TEST(Os9Modules, Faults) {
         {" MOD E,N,$11,$81,N,0\n MOD E,N,$11,$81,N,0\nN FCS /A/\n EMOD\nE EQU *",
          {"Line 1:error MOD without EMOD"}                                                                                                               },
     };
+    const Switches sw = modulesOnly();
     for (const Fault& f : faults) {
         SCOPED_TRACE(f.source);
-        const Result r = assembleText(f.source, modulesOnly());
+        const Result r = assembleText(f.source, sw);
         EXPECT_EQ(r.errors(), f.errors);
     }
     // Without -f os9 code outside a module is no fault.

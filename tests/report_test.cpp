@@ -19,7 +19,7 @@ namespace {
 
 using Files = std::map<std::string, std::string>;
 
-// kModules: --os9 writing only the modules (-f os9).
+// kModules: --os9 writing only the modules (-f os9), bytes outside them a fault.
 enum Which { kDefault, kExtended, kModules };
 
 struct RecordCase {

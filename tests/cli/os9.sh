@@ -32,12 +32,15 @@ cd .. || exit 2
 # --- faults: an error at its line, and no module file left ------------------------
 printf ' NOP\n MOD E,N,$11,$81,N,0\nN FCS /A/\n EMOD\nE EQU *\n' >outside.asm
 printf 'stale' >outside
-run --os9 -f os9 outside.asm
+run --modules -f os9 outside.asm
 check "outside: exit 1" test "$status" -eq 1
 check "outside: the error at its line" grep -q '^outside.asm:1:2: error: Code outside a module$' err.txt
 check "outside: no module file" test ! -e outside
 check "outside: says so" grep -q 'no object (errors)' out.txt
 check "outside: the listing is written" test -s outside.lst
+run --os9 -f os9 outside.asm
+check "outside with --os9: exit 1" test "$status" -eq 1
+check "outside with --os9: the error at its line" grep -q '^outside.asm:1:2: error: Code outside a module$' err.txt
 
 printf ' MOD E,N,$11,$81,N,0\nN FCS /A/\nE EQU *\n' >open.asm
 run --os9 -f os9 open.asm
@@ -61,6 +64,21 @@ check "STRUCT never ended: the error at STRUCT" grep -q '^struct.asm:1: error: S
 printf ' LDA V\nE EQU *\nV EQU $102-E\n' >flip.asm
 run --os9 flip.asm
 check "sizes that never settle: the error at the line" grep -q '^flip.asm:1:.*error: Size does not settle$' err.txt
+
+# --loose-code writes the byte outside the module before it, as the
+# module's own run does without it.
+printf ' MOD E,N,$11,$81,N,0\nN FCS /A/\n EMOD\nE EQU *\n' >inside.asm
+run -q --os9 -f os9 inside.asm
+run -q --os9 --loose-code -f os9 outside.asm
+check "loose code: exit 0" test "$status" -eq 0
+printf '\022' | cat - inside >outside.expected
+check "loose code: the NOP, then the module" cmp -s outside outside.expected
+
+# DTS: the date and time of the build, fixed by SOURCE_DATE_EPOCH (in the
+# local time zone) where the build must repeat.
+printf ' DTS\n' >stamp.asm
+TZ=UTC SOURCE_DATE_EPOCH=951782400 run -q --os9 -f bin -o stamp.bin stamp.asm
+check "DTS: the epoch's date" test "$(cat stamp.bin)" = "Tue Feb 29 00:00:00 2000"
 
 # Without -f os9 the same sources give S-records as ever.
 run -q --os9 outside.asm
