@@ -510,7 +510,7 @@ Outcome assembleProgram(const Options& opt, const std::vector<std::string>& srcs
     engine.srcname = src;
     engine.joined.assign(srcs.begin() + 1, srcs.end());
     engine.predefined = opt.defines;
-    engine.stamp = buildStamp();
+    engine.clock = buildStamp;
     // The error list of -e equals the window's: warnings of the extended
     // syntax among the errors, unless -w.
     engine.warningsInMessages = !opt.noWarnings;

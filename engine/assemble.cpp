@@ -36,7 +36,7 @@ void Engine::assemble() {
 
     round_ = 0;
     tracking_ = maybeChain_ = false;
-    shortestPending_ = sizing_ = false;
+    shortestPending_ = sizing_ = stepping_ = false;
     choices_.clear();
     missingKeys_.clear();
     missingLong_.clear();
@@ -375,7 +375,7 @@ void Engine::advance(bool hasopc) {
     else if (hasopc)
         step = uint16_t(codelen);
     loc = uint16_t(loc + step);
-    if (sizing_) [[unlikely]] {
+    if (stepping_) [[unlikely]] {
         if (steps_.size() < lineno) steps_.resize(lineno);
         steps_[lineno - 1] = step;
     }

@@ -92,12 +92,14 @@ void Engine::settleChains() {
             stepsBefore_.swap(steps_);
             choices_.clear();
             sizing_ = true;
+            // Sizes that do not settle are found in the last two passes.
+            stepping_ = r >= kMaxRounds - 1;
             // The last two passes read every line, so that what does not
             // settle is reported wherever it is used.
             replaying_ = recording_ && r < kMaxRounds - 1;
         }
         runPass();
-        sizing_ = replaying_ = false;
+        sizing_ = stepping_ = replaying_ = false;
         tracking_ = false;
         bool again = false;
         unsettled.clear();

@@ -100,6 +100,9 @@ class Engine {
         int weekday = 4;  // 0 Sunday
     };
     Stamp stamp;
+    // Where set, the clock is read into `stamp` when a line first needs it,
+    // so that a run without DTS or DTB reads no clock or time zone.
+    Stamp (*clock)() = nullptr;
     TextWriter* lstfile = nullptr;  // used only while the listing switch is on
     TextWriter* objfile = nullptr;  // used only while the object switch is on
 
@@ -276,7 +279,15 @@ class Engine {
     template <bool kExtended> uint16_t leftToRight();
     [[gnu::noinline]] uint16_t exprExtended();
     uint16_t unary();
-    template <bool kExtended> uint16_t symbolValue(const char* spelled, int length);
+    uint16_t symbolValue(const char* spelled, int length);
+    // After symbolValue: whether the value read may move between passes.
+    void noteMoved() {
+        const Symbol& s = symbols[symidx];
+        if (!s.fixed) movedRead_ = true;
+        // A value resting on a forward reference: the line takes part in
+        // settling forward chains, and is read in every pass.
+        if (s.line == kForwardMark) valueSized_ = true;
+    }
     [[gnu::cold, gnu::noinline]] void checkCase(const char* spelled, int length);
     void spellingOf(Symbol& s, const char* spelled, int length);
     // True when `length` characters at `spelled` may write the name of `s`
@@ -571,6 +582,7 @@ class Engine {
     bool shortestPending_ = false;
     bool zeroDigit_ = false;  // the offset just read is written as the one digit 0
     bool sizing_ = false;
+    bool stepping_ = false;  // each line's size is recorded in steps_
     std::vector<uint16_t> steps_;
     std::vector<uint16_t> stepsBefore_;
     // A form that a repeated first pass chose by a value of the pass

@@ -172,23 +172,16 @@ void Engine::checkOrder(int start, uint16_t value, bool ordered) {
 
 // The value of the name in lblbuf; an undefined name is reported and
 // marks the expression as forward.
-template <bool kExtended> inline uint16_t Engine::symbolValue(const char* spelled, int length) {
+inline uint16_t Engine::symbolValue(const char* spelled, int length) {
     if (!srchlabel()) {
         if (condZero_) [[unlikely]]
             return 0;
         error(kErrUndefined);
         maxref = kForwardMark;
         if (pass == 1) noteMissing();
-        if constexpr (kExtended) movedRead_ = true;
         return 0;
     }
     const Symbol& s = symbols[symidx];
-    if constexpr (kExtended) {
-        if (!s.fixed) movedRead_ = true;
-        // A value resting on a forward reference: the line takes part in
-        // settling forward chains, and is read in every pass.
-        if (s.line == kForwardMark) valueSized_ = true;
-    }
     // In a condition of OS-9 sources a name first defined further down is
     // not yet defined: 0 in every pass, so that both passes take one branch.
     if (condZero_ && s.created > lineno) [[unlikely]]
@@ -219,7 +212,8 @@ template <bool kExtended> uint16_t Engine::termIn() {
             scopeName(length);
             const int start = pos - 1;
             pos += length - 1;
-            uint16_t v = symbolValue<kExtended>(linebuf + pos - length, length);
+            uint16_t v = symbolValue(linebuf + pos - length, length);
+            noteMoved();
             if (facts) [[unlikely]]
                 noteReference(start);
             return v;
@@ -269,11 +263,16 @@ template <bool kExtended> uint16_t Engine::termIn() {
         lblbuf[n] = '\0';
         if (kExtended && local) blockName(n);
         if (kExtended && *p == '{' && dialect.structs && sizeOfName(p))
-            return symbolValue<kExtended>(spelled, int(linebuf + pos - spelled));
+        {
+            const uint16_t v = symbolValue(spelled, int(linebuf + pos - spelled));
+            if constexpr (kExtended) noteMoved();
+            return v;
+        }
         int length = int(p - spelled);
         if (length > keep && pass == 2) checkFold(spelled, length);
         pos = int(p - linebuf);
-        uint16_t v = symbolValue<kExtended>(spelled, length);
+        uint16_t v = symbolValue(spelled, length);
+        if constexpr (kExtended) noteMoved();
         if (facts) [[unlikely]]
             noteReference(int(spelled - linebuf));
         return v;

@@ -102,6 +102,10 @@ void Engine::os9Call() {
 // DTB: six bytes, the year less 1900, month, day, hour, minute, second.  A
 // source stamps its build with them; the operand field is comment.
 void Engine::dateStamp(bool binary) {
+    if (clock) {
+        stamp = clock();
+        clock = nullptr;  // one stamp for every pass
+    }
     if (binary) {
         const int fields[6] = {stamp.year - 1900, stamp.month,  stamp.day,
                                stamp.hour,        stamp.minute, stamp.second};
