@@ -262,8 +262,7 @@ template <bool kExtended> uint16_t Engine::termIn() {
         }
         lblbuf[n] = '\0';
         if (kExtended && local) blockName(n);
-        if (kExtended && *p == '{' && dialect.structs && sizeOfName(p))
-        {
+        if (kExtended && *p == '{' && dialect.structs && sizeOfName(p)) {
             const uint16_t v = symbolValue(spelled, int(linebuf + pos - spelled));
             if constexpr (kExtended) noteMoved();
             return v;

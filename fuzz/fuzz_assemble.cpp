@@ -565,6 +565,10 @@ Placement run(const Program& program, const Dialect& start, bool modules = false
     Engine engine(host);
     engine.checkSizes = true;
     engine.replayLines = replay;
+    // A macro that calls itself twice runs into the limit of expanded lines
+    // in every mode; a lower one keeps such an input within the campaign's
+    // time limit, and reaches the same report.
+    engine.source.maxExpandedLines = 5000;
     engine.startDialect = start;
     engine.moduleOutput = modules;
     MemoryFiles files;

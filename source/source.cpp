@@ -124,7 +124,7 @@ Source::Include Source::include(const std::string& name, std::string& detail) {
 
 Source::Expand Source::expand(int index, std::vector<std::string> args) {
     if (expansions_ >= kMaxExpansionDepth) return kNestedTooDeep;
-    if (expandedLines_ >= kMaxExpandedLines) return kTooManyLines;
+    if (expandedLines_ >= maxExpandedLines) return kTooManyLines;
     Frame f;
     f.macro = index;
     f.args = std::move(args);

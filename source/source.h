@@ -26,6 +26,8 @@ class Source {
     // Lines that expansions may give in one pass: a macro that calls itself
     // twice nests only 64 deep but would expand to 2^64 lines.
     static constexpr uint32_t kMaxExpandedLines = 100000;
+    // The limit in force (a harness that runs many inputs may lower it).
+    uint32_t maxExpandedLines = kMaxExpandedLines;
 
     Conditions conditions;
     MacroTable macros;
