@@ -95,8 +95,11 @@ void Engine::settleChains() {
             // Sizes that do not settle are found in the last two passes.
             stepping_ = r >= kMaxRounds - 1;
             // The last two passes read every line, so that what does not
-            // settle is reported wherever it is used.
-            replaying_ = recording_ && r < kMaxRounds - 1;
+            // settle is reported wherever it is used.  The first pass met
+            // names it did not know yet: where one of them turned out to
+            // rest on a forward reference, its uses are early reads, which
+            // the second pass must see on every line that makes them.
+            replaying_ = recording_ && r < kMaxRounds - 1 && (r > 2 || !restingOnForward());
         }
         runPass();
         sizing_ = stepping_ = replaying_ = false;

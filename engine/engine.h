@@ -648,6 +648,7 @@ class Engine {
     void keepFixed(uint16_t step, uint32_t end);
     void replayRun(std::size_t k);
     void recorded();
+    bool restingOnForward() const;
     // Instructions whose size only a value chosen form can change (and then
     // valueSized_ says so): not directives, macro calls or record instances.
     static bool fixedClass(int cls) {

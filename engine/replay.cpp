@@ -78,6 +78,13 @@ void Engine::recorded() {
     if (checkSizes) passSizes_.resize(lineno);
 }
 
+// True when some symbol's value rests on a forward reference.
+bool Engine::restingOnForward() const {
+    for (int i = 0; i < symbols.size(); ++i)
+        if (symbols[i].line == kForwardMark) return true;
+    return false;
+}
+
 // A condition's result: where it differs from the pass before, the lines
 // that follow are not those recorded.
 void Engine::noteOutcome(bool value) {

@@ -19,7 +19,10 @@ namespace {
 struct ReplayCase {
     const char* name;
     const char* source;
-    bool replays;  // some pass replays lines (the sizes change once at least)
+    // Some pass replays lines (the sizes change once at least, and no
+    // name the first pass met before knowing it rests on a forward
+    // reference): with --os9, and with the shortest forms alone.
+    bool replaysOs9, replaysShortest;
 };
 
 // Each source makes forward forms shrink, so that the first pass runs
@@ -28,39 +31,42 @@ struct ReplayCase {
 const ReplayCase kCases[] = {
     {"instructions and data between shrinking forms",
      " ORG $100\nstart LEAX msg,PCR\n LDA #1\n FCB 1,2,3\n LDD tab,PCR\n NOP\n"
-     "msg FCC /HELLO/\ntab FDB start,msg\n RMB 10\n LDX [msg,PCR]\n BRA start\n FDB *\n",                                true },
+     "msg FCC /HELLO/\ntab FDB start,msg\n RMB 10\n LDX [msg,PCR]\n BRA start\n FDB *\n",                                   true,  true },
     {"a condition on an address that the shrinking moves",
      " LEAX last,PCR\n NOP\nmid NOP\n IF mid=5\n FCB 1\n LDA #1\n ELSE\n FCB 2\n NOP\n NOP\n"
-     " ENDC\n NOP\nlast NOP\n",                                                                                          true },
+     " ENDC\n NOP\nlast NOP\n",                                                                                             true,  true },
     {"a condition whose block changes the sizes",
-     " LEAX last,PCR\n NOP\nmid NOP\n IF mid=5\n FCB 1,2,3,4\n ENDC\n NOP\nlast NOP\n",                                  true },
+     " LEAX last,PCR\n NOP\nmid NOP\n IF mid=5\n FCB 1,2,3,4\n ENDC\n NOP\nlast NOP\n",                                     true,  true },
     {"macro expansions with forward forms",
      "put MACRO\n LDA #\\1\n FCB \\1,\\1\n LEAX \\2,PCR\n NOP\n ENDM\n put 1,end\n put 2,end\n"
-     " NOP\n put 3,end\nend RTS\n",                                                                                      true },
+     " NOP\n put 3,end\nend RTS\n",                                                                                         true,  true },
     {"local labels, blocks and anonymous labels",
      "a NOP\n1$ LEAX 2$,PCR\n BRA 1$\n NOP\n2$ NOP\nb NOP\n1$ NOP\n BRA 1$\n"
-     "x@ LEAX y@,PCR\n NOP\ny@ NOP\n\nx@ NOP\n BRA x@\n! NOP\n LEAX >,PCR\n NOP\n! NOP\n BRA <\n",                       true },
+     "x@ LEAX y@,PCR\n NOP\ny@ NOP\n\nx@ NOP\n BRA x@\n! NOP\n LEAX >,PCR\n NOP\n! NOP\n BRA <\n",                          true,  true },
     {"SET counters and a forward chain of EQUs",
      "n SET 0\n LDA n,X\n LEAX last,PCR\nn SET n+1\n LDA n,X\nA EQU B+2\nB EQU C\nC EQU last\n"
-     " LDX #A\n LEAY A,PCR\n LDA A,X\n NOP\nlast NOP\n",                                                                 true },
+     " LDX #A\n LEAY A,PCR\n LDA A,X\n NOP\nlast NOP\n",                                                                    true,  true },
     {"the direct page set from an address that moves",
      " ORG $0FF8\n LEAX far,PCR\n NOP\n NOP\n NOP\n NOP\nhere NOP\n SETDP here>>8\n"
-     " LDA $0F80\n LDA $1080\n NOP\nfar NOP\n",                                                                          true },
+     " LDA $0F80\n LDA $1080\n NOP\nfar NOP\n",                                                                             true,  true },
     {"reserved space counted from the location counter",
-     " ORG $10\n LEAX end,PCR\n NOP\n RMB $20-*\n NOP\nend NOP\n",                                                       true },
-    {"a chain that never settles",                                " LDA A,X\n FCB 1\n LEAX A,PCR\nA EQU B+1\nB EQU A\n", false},
+     " ORG $10\n LEAX end,PCR\n NOP\n RMB $20-*\n NOP\nend NOP\n",                                                          true,  true },
+    {"a chain that never settles",                                   " LDA A,X\n FCB 1\n LEAX A,PCR\nA EQU B+1\nB EQU A\n", false,
+     false                                                                                                                              },
     {"a record type and a module",
      " mod eom,name,$11,$81,start,size\nrec struct\nk rmb 1\np rmb 2\n endstruct\n org 0\nv rec\n"
      "size equ .\nname fcs /X/\nstart leax msg,pcr\n ldd v.p,u\n nop\n os9 $06\n fcb 1,2\n"
-     "msg fcc /hi/\n emod\neom equ *\n",                                                                                 true },
+     "msg fcc /hi/\n emod\neom equ *\n",                                                                                    true,  false},
     {"lines ended by CR, CR LF and LF, a long line and a Ctrl-Z",
      " LEAX end,PCR\r NOP\r\n NOP   "
      "****************************************************************************************"
      "****************************************************************************************"
      "****************************************************************************************\n"
-     " FCB 1\r\n NOP\rend NOP\r\n\x1a NOP\n",                                                                            true },
+     " FCB 1\r\n NOP\rend NOP\r\n\x1a NOP\n",                                                                               true,  true },
+    {"a name used before the EQU that rests on a forward reference",
+     " LEAX BUF,PCR\n LDX #BUFEND\n FDB BUFEND\nBUFEND EQU BUF+100\nBUF RMB 1\n NOP\n",                                     true,  true },
     {"errors on replayed lines",
-     " LEAX end,PCR\n LDA #1,\n FCB 1,,\n BRA nowhere\n XYZZY\nend NOP\n",                                               true },
+     " LEAX end,PCR\n LDA #1,\n FCB 1,,\n BRA nowhere\n XYZZY\nend NOP\n",                                                  true,  true },
 };
 
 Dialect shortestOnly() {
@@ -91,11 +97,11 @@ TEST(Replay, SameRunAsReadingEveryLine) {
         SCOPED_TRACE(c.name);
         {
             SCOPED_TRACE("--os9");
-            expectSameRuns(c.source, Switches{true, true, Dialect{}.withOs9Rules()}, c.replays);
+            expectSameRuns(c.source, Switches{true, true, Dialect{}.withOs9Rules()}, c.replaysOs9);
         }
         {
             SCOPED_TRACE("--precedence --shortest-forward");
-            expectSameRuns(c.source, Switches{true, true, shortestOnly()}, c.replays);
+            expectSameRuns(c.source, Switches{true, true, shortestOnly()}, c.replaysShortest);
         }
     }
 }
