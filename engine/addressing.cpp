@@ -55,6 +55,7 @@ bool fits8(uint16_t v) { return v >= 0xFF80 || v <= 0x007F; }
 
 void Engine::memop(const AdjustTable& adj, bool lea) {
     pcConst_ = false;
+    leaOperand_ = lea;
     if (at() == '[') {
         ++pos;
         indirect = 0x10;
@@ -351,9 +352,12 @@ void Engine::bldaddr(int mode, const AdjustTable& adj) {
         lastOpcode() |= adj[4];
         if (idxreg == kPcr) {
             uint16_t offset = pcConst_ ? val : uint16_t(val - (loc + codelen + 2));
+            if (dialect.forcedSizes) [[unlikely]]
+                noteLeaSpan();
             if (choosing() && forward()) [[unlikely]]
                 noteChoice(1);
-            if (!sizeForward(movedRead_ || !pcConst_) && fits8(offset)) {
+            const bool forced = dialect.forcedSizes && leaOperand_ && forcedLong();
+            if (!sizeForward(movedRead_ || !pcConst_) && fits8(offset) && !forced) {
                 append(uint8_t(0x8C + I));
                 append(uint8_t(offset));
             } else {
@@ -420,8 +424,10 @@ void Engine::bldaddr(int mode, const AdjustTable& adj) {
 // A form chosen for a forward reference: the longest in the first pass,
 // by the value of the pass before in a repeated one.
 void Engine::noteChoice(uint8_t kind) {
-    SizeChoice c{linebuf, dialect, lineno, scope_,           block_,   anonSeen_, exprAt_,   loc,
-                 dp,      kind,    0,      uint8_t(codelen), indirect, pcConst_,  zeroDigit_};
+    const bool forced = kind == 1 && dialect.forcedSizes && leaOperand_ && forcedLong();
+    SizeChoice c{linebuf,  dialect,  lineno,     scope_, block_, anonSeen_,
+                 exprAt_,  loc,      dp,         kind,   0,      uint8_t(codelen),
+                 indirect, pcConst_, zeroDigit_, forced};
     c.form = round_ == 1 ? (kind == 2 ? 2 : 1) : formOf(c, val);
     choices_.push_back(std::move(c));
 }
@@ -431,6 +437,7 @@ uint8_t Engine::formOf(const SizeChoice& c, uint16_t v) const {
     switch (c.kind) {
     case 0: return (v >> 8) == c.dp ? 0 : 1;  // direct or extended
     case 1: {                                 // 8- or 16-bit PC-relative offset
+        if (c.forced) return 1;
         uint16_t offset = c.pcConst ? v : uint16_t(v - (c.loc + c.codelen + 2));
         return fits8(offset) ? 0 : 1;
     }

@@ -38,6 +38,8 @@ void Engine::assemble() {
     tracking_ = maybeChain_ = false;
     shortestPending_ = sizing_ = stepping_ = false;
     choices_.clear();
+    leaSpans_.clear();
+    forcedLeas_.clear();
     missingKeys_.clear();
     missingLong_.clear();
     sortedKeys_ = sortedLong_ = 0;
@@ -65,7 +67,9 @@ void Engine::assemble() {
     // Where forward references take the shortest form, the first pass took
     // the longest; when none would be shorter by the values it gave, the
     // sizes are settled already.
-    if (maybeChain_ || (shortestPending_ && !choicesHold())) settleChains();
+    // LEAs forced to the 16-bit offset take it from the next pass on.
+    const bool forcing = refreshForced();
+    if (maybeChain_ || (shortestPending_ && (forcing || !choicesHold()))) settleChains();
 
     recording_ = replaying_ = false;
     srcfile->rewind();
@@ -88,6 +92,7 @@ void Engine::assemble() {
 void Engine::runPass() {
     // A repeated pass 1 records the sizes afresh, but for the lines it replays.
     if (pass == 1 && !replaying_) passSizes_.clear();
+    if (pass == 1) leaSpans_.clear();
     lineno = 0;
     loc = 0;
     dp = 0;

@@ -116,6 +116,8 @@ void Engine::settleChains() {
             // Values moved, but no form changes by them: the next pass
             // would repeat this one.
             if (again && choicesHold()) again = false;
+            // Forced LEAs that this pass did not force.
+            if (refreshForced()) again = true;
         }
         for (const EarlyRead& e : earlyReads_) {
             if (symbols[e.slot].val == e.value) continue;

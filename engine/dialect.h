@@ -62,6 +62,7 @@ struct Dialect {
     bool looseCode = false;         // -f os9 writes the bytes outside modules too
     bool strayEndc = false;         // an ENDC closing nothing is ignored (warned)
     bool dateStamps = false;        // DTS and DTB: the build's date and time
+    bool forcedSizes = false;       // n,PCR LEAs whose sizes wait on each other: 16-bit, in order
     // Not a feature of the syntax but of the processor: the Hitachi 6309's
     // registers E F W V, its instructions and indexed modes, and FQB.  It
     // combines with either syntax and is no part of the extended preset.
@@ -90,7 +91,8 @@ struct Dialect {
         return condUndefinedZero || ifp1 || equalsEqu || starComments || pragmas ||
                caretComplement || bangOr || complementByte || twoCharConstants || os9Calls ||
                modules || dataDot || atLocals || pcAsPcr || longStrings || structs ||
-               shortestForward || zeroDigitOffset || looseCode || strayEndc || dateStamps;
+               shortestForward || zeroDigitOffset || looseCode || strayEndc || dateStamps ||
+               forcedSizes;
     }
     // The features of names and of values that are defined late.
     bool namesAndValues() const { return forwardChains || caseSensitive || anonymousLabels; }
@@ -118,7 +120,7 @@ struct Dialect {
         dataDot = o.dataDot, atLocals = o.atLocals, pcAsPcr = o.pcAsPcr;
         longStrings = o.longStrings, structs = o.structs, shortestForward = o.shortestForward;
         zeroDigitOffset = o.zeroDigitOffset, looseCode = o.looseCode, strayEndc = o.strayEndc;
-        dateStamps = o.dateStamps;
+        dateStamps = o.dateStamps, forcedSizes = o.forcedSizes;
     }
     static Dialect extendedSyntax(bool withPrecedence = false) {
         Dialect d;
@@ -143,7 +145,7 @@ struct Dialect {
         d.os9Calls = d.modules = d.dataDot = d.atLocals = d.pcAsPcr = true;
         d.longStrings = d.structs = d.shortestForward = d.zeroDigitOffset = true;
         // Bytes outside modules stay an error of -f os9 (--loose-code writes them).
-        d.strayEndc = d.dateStamps = true;
+        d.strayEndc = d.dateStamps = d.forcedSizes = true;
         return d;
     }
 };
@@ -189,6 +191,7 @@ inline constexpr DialectSwitch kDialectSwitches[] = {
     {"--loose-code",          nullptr, "LOOSECODE",      [](Dialect& d) { d.looseCode = true; }},
     {"--stray-endc",          nullptr, "STRAYENDC",      [](Dialect& d) { d.strayEndc = true; }},
     {"--date-stamps",         nullptr, "DATESTAMPS",     [](Dialect& d) { d.dateStamps = true; }},
+    {"--forced-sizes",        nullptr, "FORCEDSIZES",    [](Dialect& d) { d.forcedSizes = true; }},
 };
 // clang-format on
 

@@ -599,6 +599,7 @@ class Engine {
         uint16_t loc;
         uint8_t dp, kind, form, codelen, indirect;
         bool pcConst, zeroDigit;
+        bool forced;  // the 16-bit offset, whatever the value (forcedLong)
     };
     std::vector<SizeChoice> choices_;
     int exprAt_ = 0;  // where the operand's expression began
@@ -608,6 +609,26 @@ class Engine {
     bool choosing() const { return sizing_ || (round_ == 1 && dialect.shortestForward); }
     uint8_t formOf(const SizeChoice& c, uint16_t v) const;
     bool choicesHold();
+
+    // Forced sizes (forced.cpp): the LEAs with a PC-relative offset that a
+    // first pass met, each with the line of the latest name its offset
+    // reads; from them, the lines whose offset takes the 16-bit form in the
+    // passes that follow.
+    struct LeaSpan {
+        uint32_t line, target;
+    };
+    std::vector<LeaSpan> leaSpans_;
+    std::vector<uint32_t> forcedLeas_;  // ascending
+    bool leaOperand_ = false;           // the operand being read is an LEA's
+    // A name of no known line (not yet defined, or resting on a forward
+    // reference) leaves the LEA out: it neither waits nor is waited on.
+    void noteLeaSpan() {
+        if (pass == 1 && dialect.forcedSizes && leaOperand_ && !pcConst_ && maxref != kForwardMark)
+            leaSpans_.push_back(LeaSpan{lineno, maxref});
+    }
+    bool forcedLong() const;
+    bool refreshForced();
+    static std::vector<uint32_t> forcedLines(const std::vector<LeaSpan>& spans);
 
     // Repeated first passes that settle the sizes (replay.cpp).  The first
     // pass records the runs of lines whose size and effect cannot change

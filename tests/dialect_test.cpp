@@ -431,7 +431,7 @@ TEST(Dialect, DefaultLinesUnchangedByAnySingleFeature) {
         &Dialect::dataDot, &Dialect::atLocals, &Dialect::pcAsPcr,
         &Dialect::longStrings, &Dialect::structs, &Dialect::shortestForward,
         &Dialect::zeroDigitOffset, &Dialect::looseCode, &Dialect::strayEndc,
-        &Dialect::dateStamps,
+        &Dialect::dateStamps, &Dialect::forcedSizes,
     };
     for (auto feature : features) {
         Result r = assembleText(source, Switches{true, true, only(feature)});

@@ -255,6 +255,65 @@ TEST(Os9Rules, EachRuleOffOnAndInThePreset) {
     }
 }
 
+// Forced sizes: PC-relative LEAs whose spans hold each other (the LEAY's
+// target at or above the LEAX, the LEAX's beyond the LEAY) take the 16-bit
+// offset, the first in the source first.  The rule refines the shortest
+// forward forms; without them forward references are long already.
+struct ForcedCase {
+    const char* source;
+    const char* off;  // shortest forward forms alone
+    const char* on;   // and forced sizes
+};
+
+// clang-format off
+const ForcedCase kForced[] = {
+    // the LEAX waits on the LEAY that reaches back over it: 16 bits for an offset of 5
+    {"BACK NOP\n LEAX FWD,PCR\n NOP\n LEAY BACK,PCR\n NOP\nFWD RTS",
+        "12 30 8C 05 12 31 8C F8 12 39", "12 30 8D 00 05 12 31 8C F7 12 39"},
+    // the LEAY's target the LEAX's own line; indirect and n,PC as n,PCR alike
+    {"LX LEAX FWD,PCR\n LEAY LX,PCR\nFWD RTS",
+        "30 8C 03 31 8C FA 39", "30 8D 00 03 31 8C F9 39"},
+    {"BACK NOP\n LEAX [FWD,PCR]\n NOP\n LEAS BACK,PC\n NOP\nFWD RTS",
+        "12 30 9C 05 12 32 8C F8 12 39", "12 30 9D 00 05 12 32 8C F7 12 39"},
+    // three LEAs in a ring: the first, then the second, the third by its span
+    {"TOP NOP\n LEAX FA,PCR\n LEAY FB,PCR\nFA NOP\n LEAU TOP,PCR\nFB RTS",
+        "12 30 8C 03 31 8C 04 12 33 8C F5 39", "12 30 8D 00 04 31 8D 00 04 12 33 8C F3 39"},
+    // an LEA whose span holds such a pair waits on it, and goes first
+    {" NOP\n LEAX FAR,PCR\nBACK NOP\n LEAX FWD,PCR\n NOP\n LEAY BACK,PCR\nFWD NOP\nFAR RTS",
+        "12 30 8C 09 12 30 8C 04 12 31 8C F8 12 39",
+        "12 30 8D 00 0A 12 30 8D 00 04 12 31 8C F7 12 39"},
+    // no ring: the LEAY's target below the LEAX, an LDD for the LEAX, a written size
+    {"BACK NOP\n LEAX FWD,PCR\n NOP\n LEAY MID,PCR\nMID NOP\nFWD RTS",
+        "12 30 8C 05 12 31 8C 00 12 39", "12 30 8C 05 12 31 8C 00 12 39"},
+    {"BACK NOP\n LDD FWD,PCR\n NOP\n LEAY BACK,PCR\n NOP\nFWD RTS",
+        "12 EC 8C 05 12 31 8C F8 12 39", "12 EC 8C 05 12 31 8C F8 12 39"},
+    {"BACK NOP\n LEAX FWD,PCR\n NOP\n LEAY >BACK,PCR\n NOP\nFWD RTS",
+        "12 30 8C 06 12 31 8D FF F7 12 39", "12 30 8C 06 12 31 8D FF F7 12 39"},
+};
+// clang-format on
+
+TEST(Os9Rules, ForcedSizesOffOnAndInThePreset) {
+    Dialect shortest = withRule(&Dialect::shortestForward);
+    shortest.pcAsPcr = true;
+    Dialect forced = shortest;
+    forced.forcedSizes = true;
+    for (const ForcedCase& c : kForced) {
+        SCOPED_TRACE(c.source);
+        expectOutcome(assembleText(c.source, Switches{true, true, shortest}), {c.off, kNone},
+                      "rule off");
+        expectOutcome(assembleText(c.source, Switches{true, true, forced}), {c.on, kNone},
+                      "rule on");
+        expectOutcome(assembleText(c.source, Switches{true, true, os9()}), {c.on, kNone}, "--os9");
+        // Where forward references take the longest form, the rule changes nothing.
+        const Result alone =
+            assembleText(c.source, Switches{true, true, withRule(&Dialect::forcedSizes)});
+        EXPECT_EQ(objectBytes(alone),
+                  objectBytes(assembleText(
+                      c.source, Switches{true, true, withoutRule(&Dialect::forcedSizes)})));
+        EXPECT_EQ(alone.errcnt, 0);
+    }
+}
+
 // Every rule has its switch and OPT word, and each switch turns on its rule alone.
 TEST(Os9Rules, SwitchesNameTheirRules) {
     struct Named {
@@ -285,6 +344,7 @@ TEST(Os9Rules, SwitchesNameTheirRules) {
         {"--loose-code",          "LOOSECODE",       &Dialect::looseCode        },
         {"--stray-endc",          "STRAYENDC",       &Dialect::strayEndc        },
         {"--date-stamps",         "DATESTAMPS",      &Dialect::dateStamps       },
+        {"--forced-sizes",        "FORCEDSIZES",     &Dialect::forcedSizes      },
     };
     const Dialect preset = os9();
     for (const Named& n : named) {

@@ -65,6 +65,9 @@ const ReplayCase kCases[] = {
      " FCB 1\r\n NOP\rend NOP\r\n\x1a NOP\n",                                                                               true,  true },
     {"a name used before the EQU that rests on a forward reference",
      " LEAX BUF,PCR\n LDX #BUFEND\n FDB BUFEND\nBUFEND EQU BUF+100\nBUF RMB 1\n NOP\n",                                     true,  true },
+    {"LEAs whose spans hold each other, with runs between them",
+     "back NOP\n LEAX fwd,PCR\n LDA #1\n FCB 1,2\n LEAY back,PCR\n NOP\n LEAX last,PCR\n FCB 3\n"
+     "fwd NOP\n LEAU fwd,PCR\n NOP\nlast NOP\n",                                                                            true,  true },
     {"errors on replayed lines",
      " LEAX end,PCR\n LDA #1,\n FCB 1,,\n BRA nowhere\n XYZZY\nend NOP\n",                                                  true,  true },
 };
