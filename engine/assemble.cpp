@@ -68,8 +68,8 @@ void Engine::assemble() {
     // the longest; when none would be shorter by the values it gave, the
     // sizes are settled already.
     // LEAs forced to the 16-bit offset take it from the next pass on.
-    const bool forcing = refreshForced();
-    if (maybeChain_ || (shortestPending_ && (forcing || !choicesHold()))) settleChains();
+    refreshForced();
+    if (maybeChain_ || (shortestPending_ && !choicesHold())) settleChains();
 
     recording_ = replaying_ = false;
     srcfile->rewind();

@@ -113,11 +113,11 @@ void Engine::settleChains() {
                 again = symbols[i].val != before[k++];
             for (const Anonymous& a : anonymous_)
                 if (!again) again = a.value != before[k++];
-            // Values moved, but no form changes by them: the next pass
-            // would repeat this one.
-            if (again && choicesHold()) again = false;
-            // Forced LEAs that this pass did not force.
+            // LEAs forced otherwise than in this pass.
             if (refreshForced()) again = true;
+            // Values (or the forced LEAs) moved, but no form changes by
+            // them: the next pass would repeat this one.
+            if (again && choicesHold()) again = false;
         }
         for (const EarlyRead& e : earlyReads_) {
             if (symbols[e.slot].val == e.value) continue;
