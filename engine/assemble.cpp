@@ -138,6 +138,7 @@ void Engine::processLine() {
     lineerr = false;
     syntaxShown_ = false;
     warnedLine_ = false;
+    anonymousLine_ = false;
     runlen = 0;
 
     // Lines of a macro definition and of a false conditional block are

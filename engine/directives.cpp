@@ -330,6 +330,7 @@ void Engine::defineAnonymous() {
     if (pass == 1 && dialect.shortestForward)
         anonymous_[anonSeen_].value = loc;  // follows the sizes
     ++anonSeen_;
+    anonymousLine_ = true;
 }
 
 // ">" or "<", once or twice, and then the end of the operand: a reference to

@@ -534,7 +534,8 @@ class Engine {
         uint32_t line;
     };
     std::vector<Anonymous> anonymous_;
-    std::size_t anonSeen_ = 0;  // "!" lines met so far in this pass
+    std::size_t anonSeen_ = 0;    // "!" lines met so far in this pass
+    bool anonymousLine_ = false;  // the line being read has the label "!"
 
     // ---- OS-9 sources
     bool condZero_ = false;  // reading a condition where a name not yet defined counts as 0

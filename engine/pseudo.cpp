@@ -18,9 +18,10 @@ void Engine::pseudo() {
         if (moduleOrigin()) break;  // in a module ORG sets the data address
         loc = val;
         if (pass == 1 && haslabel) placeLabel(loc);
-        // "! ORG $100": the anonymous label, like a named one, is the new origin.
-        if (pass == 1 && ext_ && dialect.anonymousLabels && linebuf[0] == '!' && labelLength_ == 1)
-            anonymous_[anonSeen_ - 1].value = loc;
+        // "! ORG $100": the anonymous label, like a named one, is the new
+        // origin.  Only a line that defined one moves it: in a record type
+        // "!" is a field, and the last anonymous label lies elsewhere.
+        if (pass == 1 && anonymousLine_) anonymous_[anonSeen_ - 1].value = loc;
         break;
 
     case kFcc:

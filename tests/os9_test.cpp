@@ -460,6 +460,17 @@ TEST(Os9Rules, RecordTypes) {
     const std::vector<uint8_t> module = objectBytes(m);
     ASSERT_GE(module.size(), std::size_t(16));
     EXPECT_EQ(hexBytes({module.begin() + 11, module.begin() + 16}), "00 04 CE EC 43");
+    // "!" in a record type names a field, not an anonymous label: an ORG on
+    // its line leaves the last anonymous label where it was (or, with none
+    // yet, touches nothing), so both JMP < reach line 1 in both passes.
+    for (const Dialect& d : {on, os9()}) {
+        const Result a = assembleText("!\n jmp <\nt struct\n! org $2000\n endstruct\n jmp <",
+                                      Switches{true, true, d});
+        EXPECT_EQ(a.errcnt, 0);
+        EXPECT_EQ(hexBytes(objectBytes(a)), "0E 00 0E 00");
+        EXPECT_EQ(assembleText("t struct\n! org $2000\n endstruct", Switches{true, true, d}).errcnt,
+                  0);
+    }
     // faults: STRUCT without its end, ENDSTRUCT alone; without the rule
     EXPECT_EQ(assembleText("t struct\na rmb 1\n nop", Switches{true, true, on}).errors(),
               Lines{"Line 1:error STRUCT without ENDSTRUCT"});
