@@ -148,14 +148,12 @@ void Engine::processLine() {
         if (defining_) return collectMacroLine();
         if (!source.conditions.active()) return skippedLine();
         // One look past the leading blanks: a blank line, or ";" first.
-        const char* p = linebuf;
-        while (*p == ' ' || *p == '\t') ++p;
-        if (*p == '\0' && dialect.atLocals) {
+        const char first = *firstNonBlank();
+        if (first == '\0' && dialect.atLocals) {
             newBlock();  // a blank line ends a block of local names
             valueSized_ = true;
         }
-        comment = comment || (*p == ';' && dialect.semicolonComments) ||
-                  (linebuf[0] == '#' && dialect.hashComments);
+        comment = isCommentLine(first);
     }
 
     if (comment) {

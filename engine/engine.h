@@ -358,14 +358,20 @@ class Engine {
     [[gnu::noinline]] void checkOrder(int start, uint16_t value, bool ordered);
     [[gnu::cold, gnu::noinline]] void findHint();
     HintKind hintFor(std::string& detail) const;
-    // A "*" in the first column begins a comment line.
-    bool isCommentLine() const {
-        return linebuf[0] == '*' ||
-               (ext_ && ((dialect.semicolonComments && semicolonCommentLine()) ||
-                         (linebuf[0] == '#' && dialect.hashComments)));
+    // A "*" in the first column begins a comment line; in the extended
+    // syntax so do ";" as the first character that is not blank (`first`)
+    // and, where the dialect says so, "#" in the first column.
+    bool isCommentLine(char first) const {
+        return linebuf[0] == '*' || (ext_ && ((dialect.semicolonComments && first == ';') ||
+                                              (linebuf[0] == '#' && dialect.hashComments)));
+    }
+    bool isCommentLine() const { return isCommentLine(*firstNonBlank()); }
+    const char* firstNonBlank() const {
+        const char* p = linebuf;
+        while (*p == ' ' || *p == '\t') ++p;
+        return p;
     }
     bool semicolonCommentLine() const;
-    bool blankLine() const;
     // the source layer's directives
     void predefine();
     [[gnu::noinline]] int extendedFields(bool hasopc, int cls);

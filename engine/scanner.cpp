@@ -55,19 +55,8 @@ template <bool kExtended> bool Engine::getopcIn() {
     return p > start;
 }
 
-// A line of blanks only, or empty.
-bool Engine::blankLine() const {
-    const char* p = linebuf;
-    while (isBlank(*p)) ++p;
-    return *p == '\0';
-}
-
 // In the extended syntax ";" as the first character that is not blank
 // also begins a comment line.
-bool Engine::semicolonCommentLine() const {
-    const char* p = linebuf;
-    while (isBlank(*p)) ++p;
-    return *p == ';';
-}
+bool Engine::semicolonCommentLine() const { return *firstNonBlank() == ';'; }
 
 }  // namespace orvex
