@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -474,21 +473,6 @@ void writeSymbols(const Options& opt, const std::vector<std::string>& srcs, cons
     writeSymbolFile(engine.symbols, header, out);
     out.close();
     replaceFile(opt.symbols, text);
-}
-
-// The clock that DTS and DTB write, in local time: SOURCE_DATE_EPOCH (seconds
-// since 1970) where a build must repeat, else now.
-Engine::Stamp buildStamp() {
-    std::time_t t = std::time(nullptr);
-    if (const char* e = std::getenv("SOURCE_DATE_EPOCH")) {
-        char* end = nullptr;
-        const long long v = std::strtoll(e, &end, 10);
-        if (*e != '\0' && *end == '\0') t = std::time_t(v);
-    }
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    return Engine::Stamp{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour,
-                         tm.tm_min,         tm.tm_sec,     tm.tm_wday};
 }
 
 // Assembles one program: a source, or with --join all the sources as one,

@@ -22,6 +22,7 @@
 #include "engine/report.h"
 #include "engine/symbols.h"
 #include "engine/tables.h"
+#include "platform/clock.h"
 #include "platform/textfile.h"
 #include "source/source.h"
 
@@ -95,10 +96,7 @@ class Engine {
     std::vector<Predefined> predefined;
     // The date and time that DTS and DTB write (OS-9 sources): the front
     // end's clock, or a fixed one where a build must repeat.
-    struct Stamp {
-        int year = 1970, month = 1, day = 1, hour = 0, minute = 0, second = 0;
-        int weekday = 4;  // 0 Sunday
-    };
+    using Stamp = orvex::Stamp;
     Stamp stamp;
     // Where set, the clock is read into `stamp` when a line first needs it,
     // so that a run without DTS or DTB reads no clock or time zone.

@@ -22,6 +22,7 @@ int Assembly::run(Host& host, const FileNames& names, bool lstOn, bool objOn,
         engine->files = &files;
         engine->srcname = names.src;
         engine->warningsInMessages = true;
+        engine->clock = buildStamp;  // DTS and DTB write the date as orvex-asm does
         engine->srcfile = &srcfile_;
         engine->lstfile = &lstfile_;
         engine->objfile = &objfile_;

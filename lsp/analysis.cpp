@@ -78,6 +78,7 @@ std::shared_ptr<const Analysis> analyse(const std::string& root, const Project& 
     EditorFiles files(buffers, project.includeDirs);
     engine.files = &files;
     engine.predefined = project.defines;
+    engine.clock = buildStamp;  // the bytes of DTS and DTB as orvex-asm writes them
     Facts facts;
     engine.facts = &facts;
 

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <ctime>
 #include <unistd.h>
 
 #include "frontend/lastfolder.h"
@@ -60,6 +61,7 @@ class AssembleTest : public QObject {
     void editedSourceRederives();
     void editedSourceAssembled();
     void assembleTwice();
+    void dateStampsOfTheBuild();
     void assembleBeforeChoosing();
     void missingSource();
     void unwritableOutput_data();
@@ -371,6 +373,29 @@ void AssembleTest::assembleTwice() {
     t.click("Button2");
     QCOMPARE(t.memoBytes(), kErrMessages);
     QCOMPARE(readFile(path("err.s19")), kErrObject);
+}
+
+// DTB writes the build's date as orvex-asm does: SOURCE_DATE_EPOCH fixes it
+// (here 29 February 2000, 00:00 UTC), not the clock's zero of 1970.
+void AssembleTest::dateStampsOfTheBuild() {
+    const QByteArray zone = qgetenv("TZ"), epoch = qgetenv("SOURCE_DATE_EPOCH");
+    qputenv("TZ", "UTC");
+    qputenv("SOURCE_DATE_EPOCH", "951782400");
+    tzset();
+    writeFile(path("stamp.asm"), " OPT DATESTAMPS\r\n DTB\r\n");
+    Window t;
+    t.choose(path("stamp.asm"));
+    t.click("Button2");
+    auto restore = [](const char* name, const QByteArray& value) {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    };
+    restore("TZ", zone);
+    restore("SOURCE_DATE_EPOCH", epoch);
+    tzset();
+    QCOMPARE(readFile(path("stamp.s19")), QByteArray("S109000064021D00000073\r\nS9030000FC\r\n"));
 }
 
 void AssembleTest::assembleBeforeChoosing() {
