@@ -360,7 +360,7 @@ class Engine {
     // syntax so do ";" as the first character that is not blank (`first`)
     // and, where the dialect says so, "#" in the first column.
     bool isCommentLine(char first) const {
-        return linebuf[0] == '*' || (ext_ && ((dialect.semicolonComments && first == ';') ||
+        return linebuf[0] == '*' || (ext_ && ((first == ';' && dialect.semicolonComments) ||
                                               (linebuf[0] == '#' && dialect.hashComments)));
     }
     bool isCommentLine() const { return isCommentLine(*firstNonBlank()); }
