@@ -18,6 +18,7 @@
 
 #include "engine/dialect.h"
 #include "engine/facts.h"
+#include "engine/forced.h"
 #include "engine/hints.h"
 #include "engine/report.h"
 #include "engine/symbols.h"
@@ -619,9 +620,6 @@ class Engine {
     // first pass met, each with the line of the latest name its offset
     // reads; from them, the lines whose offset takes the 16-bit form in the
     // passes that follow.
-    struct LeaSpan {
-        uint32_t line, target;
-    };
     std::vector<LeaSpan> leaSpans_;
     std::vector<uint32_t> forcedLeas_;  // ascending
     bool leaOperand_ = false;           // the operand being read is an LEA's
@@ -633,7 +631,6 @@ class Engine {
     }
     bool forcedLong() const;
     bool refreshForced();
-    static std::vector<uint32_t> forcedLines(const std::vector<LeaSpan>& spans);
 
     // Repeated first passes that settle the sizes (replay.cpp).  The first
     // pass records the runs of lines whose size and effect cannot change

@@ -12,17 +12,26 @@
 // The spans are lines: a forward offset spans the lines after the LEA and
 // before the line of the latest name it reads, a backward one the lines
 // from that name's line to the LEA.
+#include "engine/forced.h"
+
 #include <algorithm>
+#include <limits>
+#include <numeric>
 
 #include "engine/engine.h"
 
 namespace orvex {
 
-// The lines of `spans` (in ascending lines) forced to the 16-bit offset.
-// Each round looks only at the LEAs still waiting; most settle in the
-// first, so the rounds after a forced line are short.  The waiting LEAs in
-// a span are counted in a Fenwick tree over the LEAs' positions.
-std::vector<uint32_t> Engine::forcedLines(const std::vector<LeaSpan>& spans) {
+// An LEA settles once no LEA in its span waits.  Where an LEA stops
+// waiting, at position q, the LEAs that may settle by it are those whose
+// spans hold q and no other waiting position: spans that start after the
+// waiting position below q and end at or before the one above it.  The
+// waiting positions are counted in a Fenwick tree (so that the neighbours
+// of q are found by rank), and the waiting LEAs, ordered by the start of
+// their spans, sit in a tree of the least span end beneath each node: each
+// LEA found there settles, so every step does work that counts, and the
+// whole costs O(n log n) where the spans are long and many.
+std::vector<uint32_t> forcedLines(const std::vector<LeaSpan>& spans) {
     const std::size_t n = spans.size();
     std::vector<uint32_t> lines(n);
     for (std::size_t i = 0; i < n; ++i) lines[i] = spans[i].line;
@@ -35,56 +44,95 @@ std::vector<uint32_t> Engine::forcedLines(const std::vector<LeaSpan>& spans) {
         lo[i] = std::size_t(std::lower_bound(lines.begin(), lines.end(), from) - lines.begin());
         hi[i] = std::size_t(std::lower_bound(lines.begin(), lines.end(), to) - lines.begin());
     }
-    std::vector<int> tree(n + 1, 0);  // waiting LEAs, every position 1 at first
+
+    // Waiting positions: a Fenwick tree of ones.
+    std::vector<int> count(n + 1, 0);
     for (std::size_t k = 1; k <= n; ++k) {
-        tree[k] += 1;
-        if (std::size_t up = k + (k & -k); up <= n) tree[up] += tree[k];
+        count[k] += 1;
+        if (std::size_t up = k + (k & -k); up <= n) count[up] += count[k];
     }
-    auto before = [&](std::size_t k) {  // waiting LEAs at positions below k
+    auto below = [&](std::size_t k) {  // waiting positions below k
         int sum = 0;
-        for (; k > 0; k -= k & -k) sum += tree[k];
+        for (; k > 0; k -= k & -k) sum += count[k];
         return sum;
     };
+    std::size_t top = 1;
+    while (top * 2 <= n) top *= 2;
+    auto ranked = [&](int r) {  // the waiting position of rank r (from 1); n if none
+        std::size_t k = 0;
+        for (std::size_t step = top; step > 0; step /= 2)
+            if (k + step <= n && count[k + step] < r) k += step, r -= count[k];
+        return k;
+    };
+
+    // Waiting LEAs by the start of their spans; ends[] is a segment tree of
+    // the least span end of the waiting LEAs beneath each node.
+    constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+    std::vector<std::size_t> byStart(n), slot(n);
+    std::iota(byStart.begin(), byStart.end(), std::size_t(0));
+    std::stable_sort(byStart.begin(), byStart.end(),
+                     [&](std::size_t a, std::size_t b) { return lo[a] < lo[b]; });
+    std::vector<std::size_t> starts(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        slot[byStart[k]] = k;
+        starts[k] = lo[byStart[k]];
+    }
+    std::size_t leaves = 1;
+    while (leaves < n) leaves *= 2;
+    std::vector<std::size_t> ends(2 * leaves, kNone);
+    for (std::size_t k = 0; k < n; ++k) ends[leaves + k] = hi[byStart[k]];
+    for (std::size_t v = leaves - 1; v > 0; --v) ends[v] = std::min(ends[2 * v], ends[2 * v + 1]);
+    // The first waiting LEA in [from, to) of byStart whose span ends at or
+    // before `end`; kNone when there is none.
+    auto findEnd = [&](auto& self, std::size_t v, std::size_t vlo, std::size_t vhi,
+                       std::size_t from, std::size_t to, std::size_t end) -> std::size_t {
+        if (vhi <= from || to <= vlo || ends[v] > end) return kNone;
+        if (v >= leaves) return v - leaves;
+        const std::size_t mid = (vlo + vhi) / 2;
+        const std::size_t k = self(self, 2 * v, vlo, mid, from, to, end);
+        return k != kNone ? k : self(self, 2 * v + 1, mid, vhi, from, to, end);
+    };
+
+    std::size_t waiting = n;
+    std::vector<std::size_t> stopped;  // positions whose waiting ended, to look at
     auto stop = [&](std::size_t i) {
-        for (std::size_t k = i + 1; k <= n; k += k & -k) tree[k] -= 1;
+        for (std::size_t k = i + 1; k <= n; k += k & -k) count[k] -= 1;
+        std::size_t v = leaves + slot[i];
+        ends[v] = kNone;
+        for (v /= 2; v > 0; v /= 2) ends[v] = std::min(ends[2 * v], ends[2 * v + 1]);
+        --waiting;
+        stopped.push_back(i);
     };
-    std::vector<std::size_t> waiting(n);  // in ascending lines
-    for (std::size_t i = 0; i < n; ++i) waiting[i] = i;
-    // Settles every LEA whose span holds no waiting LEA, until none settles.
+    // Settles the LEAs that the stopped positions free, and those theirs free.
     auto settle = [&] {
-        for (bool settled = true; settled;) {
-            settled = false;
-            std::erase_if(waiting, [&](std::size_t i) {
-                if (hi[i] > lo[i] && before(hi[i]) != before(lo[i])) return false;
-                stop(i);
-                settled = true;
-                return true;
-            });
-        }
-    };
-    // Once the LEA at position p stops waiting, only the LEAs whose spans
-    // hold p may settle, and then those whose spans hold theirs.
-    auto settleAfter = [&](std::size_t p) {
-        std::vector<std::size_t> stopped{p};
         while (!stopped.empty()) {
             const std::size_t q = stopped.back();
             stopped.pop_back();
-            std::erase_if(waiting, [&](std::size_t i) {
-                if (q < lo[i] || q >= hi[i] || before(hi[i]) != before(lo[i])) return false;
-                stop(i);
-                stopped.push_back(i);
-                return true;
-            });
+            const int rank = below(q);
+            const std::size_t from =
+                rank == 0 ? 0 : ranked(rank) + 1;      // after the waiting one below
+            const std::size_t end = ranked(rank + 1);  // the waiting one above
+            const std::size_t first =
+                std::size_t(std::lower_bound(starts.begin(), starts.end(), from) - starts.begin());
+            const std::size_t last =
+                std::size_t(std::upper_bound(starts.begin(), starts.end(), q) - starts.begin());
+            for (std::size_t k; (k = findEnd(findEnd, 1, 0, leaves, first, last, end)) != kNone;)
+                stop(byStart[k]);
         }
     };
-    std::vector<uint32_t> forced;
+
+    // Empty spans settle at once; then the LEAs they free, and so on.
+    for (std::size_t i = 0; i < n; ++i)
+        if (hi[i] <= lo[i]) stop(i);
     settle();
-    while (!waiting.empty()) {
-        const std::size_t first = waiting.front();
+    // What still waits holds itself up in a ring: the first LEA in the
+    // source takes the 16-bit offset, and the rest settle again.
+    std::vector<uint32_t> forced;
+    while (waiting > 0) {
+        const std::size_t first = ranked(1);
         forced.push_back(spans[first].line);
         stop(first);
-        waiting.erase(waiting.begin());
-        settleAfter(first);
+        settle();
     }
     return forced;
 }

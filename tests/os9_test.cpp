@@ -6,8 +6,10 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 
+#include "engine/forced.h"
 #include "source/files.h"
 
 #include "asm_fixture.h"
@@ -312,6 +314,56 @@ TEST(Os9Rules, ForcedSizesOffOnAndInThePreset) {
                       c.source, Switches{true, true, withoutRule(&Dialect::forcedSizes)})));
         EXPECT_EQ(alone.errcnt, 0);
     }
+}
+
+// The forced lines are those of the rule read literally: settle every LEA
+// whose span (in lines) holds no waiting LEA, again until none settles;
+// then force the first waiting LEA in the source, and settle again.  Over
+// random LEAs, near and far, forward and back, in rings and chains.
+TEST(Os9Rules, ForcedLinesFollowTheRule) {
+    auto literal = [](const std::vector<LeaSpan>& spans) {
+        std::vector<bool> waits(spans.size(), true);
+        auto holds = [](const LeaSpan& s, uint32_t line) {
+            return s.target > s.line ? line > s.line && line < s.target
+                                     : line >= s.target && line < s.line;
+        };
+        std::vector<uint32_t> forced;
+        for (;;) {
+            for (bool settled = true; settled;) {
+                settled = false;
+                for (std::size_t i = 0; i < spans.size(); ++i) {
+                    if (!waits[i]) continue;
+                    bool held = false;
+                    for (std::size_t j = 0; j < spans.size(); ++j)
+                        held = held || (waits[j] && holds(spans[i], spans[j].line));
+                    if (!held) waits[i] = false, settled = true;
+                }
+            }
+            std::size_t first = 0;
+            while (first < spans.size() && !waits[first]) ++first;
+            if (first == spans.size()) return forced;
+            forced.push_back(spans[first].line);
+            waits[first] = false;
+        }
+    };
+    std::mt19937 random(23);
+    int rings = 0;  // rounds that force more than one LEA
+    for (int round = 0; round < 3000; ++round) {
+        const int n = int(random() % 40);
+        const uint32_t reach = 1 + random() % 60;  // how far targets lie from their LEAs
+        std::vector<LeaSpan> spans;
+        uint32_t line = 0;
+        for (int i = 0; i < n; ++i) {
+            line += 1 + random() % 4;
+            const uint32_t back = std::min(line, uint32_t(random() % reach));
+            const uint32_t target = random() % 2 ? line + random() % reach : line - back;
+            spans.push_back(LeaSpan{line, target});
+        }
+        std::vector<uint32_t> expected = literal(spans);
+        ASSERT_EQ(forcedLines(spans), expected) << "round " << round;
+        rings += expected.size() > 1;
+    }
+    EXPECT_GT(rings, 300);
 }
 
 // Every rule has its switch and OPT word, and each switch turns on its rule alone.
