@@ -354,9 +354,9 @@ void Engine::bldaddr(int mode, const AdjustTable& adj) {
             uint16_t offset = pcConst_ ? val : uint16_t(val - (loc + codelen + 2));
             if (dialect.forcedSizes) [[unlikely]]
                 noteLeaSpan();
-            if (choosing() && forward()) [[unlikely]]
-                noteChoice(1);
             const bool forced = dialect.forcedSizes && leaOperand_ && forcedLong();
+            if (choosing() && forward()) [[unlikely]]
+                noteChoice(1, forced);
             if (!sizeForward(movedRead_ || !pcConst_) && fits8(offset) && !forced) {
                 append(uint8_t(0x8C + I));
                 append(uint8_t(offset));
@@ -423,8 +423,7 @@ void Engine::bldaddr(int mode, const AdjustTable& adj) {
 
 // A form chosen for a forward reference: the longest in the first pass,
 // by the value of the pass before in a repeated one.
-void Engine::noteChoice(uint8_t kind) {
-    const bool forced = kind == 1 && dialect.forcedSizes && leaOperand_ && forcedLong();
+void Engine::noteChoice(uint8_t kind, bool forced) {
     SizeChoice c{linebuf,  dialect,  lineno,     scope_, block_, anonSeen_,
                  exprAt_,  loc,      dp,         kind,   0,      uint8_t(codelen),
                  indirect, pcConst_, zeroDigit_, forced};

@@ -609,7 +609,8 @@ class Engine {
     };
     std::vector<SizeChoice> choices_;
     int exprAt_ = 0;  // where the operand's expression began
-    void noteChoice(uint8_t kind);
+    // `forced`: an LEA forced to the 16-bit offset (kind 1).
+    void noteChoice(uint8_t kind, bool forced = false);
     // Forms chosen for forward references are recorded: in the first pass
     // and the repeated ones where the shortest forms are settled.
     bool choosing() const { return sizing_ || (round_ == 1 && dialect.shortestForward); }
@@ -625,8 +626,9 @@ class Engine {
     bool leaOperand_ = false;           // the operand being read is an LEA's
     // A name of no known line (not yet defined, or resting on a forward
     // reference) leaves the LEA out: it neither waits nor is waited on.
+    // Called only where forced sizes are on.
     void noteLeaSpan() {
-        if (pass == 1 && dialect.forcedSizes && leaOperand_ && !pcConst_ && maxref != kForwardMark)
+        if (pass == 1 && leaOperand_ && !pcConst_ && maxref != kForwardMark)
             leaSpans_.push_back(LeaSpan{lineno, maxref});
     }
     bool forcedLong() const;
