@@ -13,7 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "cli/diagnostics.h"
+#include "output/diagnostics.h"
 #include "engine/engine.h"
 #include "output/formats.h"
 #include "output/objectfile.h"
@@ -503,7 +503,6 @@ Outcome assembleProgram(const Options& opt, const std::vector<std::string>& srcs
     engine.warningsInMessages = !opt.noWarnings;
     const bool modules = opt.format == ObjectFormat::Os9;
     engine.moduleOutput = modules && objOn;
-    objfile.setModuleBytes(&engine.moduleBytes);
     host.attach(&engine, &src);
     bool lstMade = false, objMade = false;
     try {
@@ -532,22 +531,17 @@ Outcome assembleProgram(const Options& opt, const std::vector<std::string>& srcs
         }
         engine.srcfile = &srcfile;
         engine.lstfile = &lstfile;
-        engine.objfile = &objfile.engineWriter();
         engine.assemble();
         srcfile.close();
         lstfile.close();
-        // END START of the extended syntax: the start address of the
-        // formats that carry one (END 0 is a start at 0, not none).
-        objfile.setStart(engine.hasStart ? std::optional<uint16_t>(engine.startaddr)
-                                         : std::nullopt);
         if (modules && engine.errcnt != 0 && objMade) {
             // A module file with errors (a module without EMOD, code outside
             // a module) would be taken for a good one: none is left.
             objfile.abandon();
             discardOutput(objname);
             objMade = false;
-        } else {
-            objfile.close();
+        } else if (objMade) {
+            objfile.write(engine.object);
         }
         if (!opt.symbols.empty()) writeSymbols(opt, srcs, engine);
     } catch (const std::exception& e) {

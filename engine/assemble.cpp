@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 #include "engine/format.h"
+#include "output/listing.h"
 
 namespace orvex {
 
@@ -31,7 +32,6 @@ void Engine::assemble() {
     if (facts) facts->clear();
     hint = Hint{};
     hint6309 = Hint{};
-    moduleBytes.clear();
     longCode = false;
 
     round_ = 0;
@@ -79,7 +79,7 @@ void Engine::assemble() {
     runPass();
 
     objects(2);
-    symbollist();
+    if (host_.listingOn()) symbollist();
 
     Line total;
     total.add("Total errors=").sdec(errcnt);
@@ -321,53 +321,21 @@ void Engine::fillHex(int from, int& n) {
     for (n = from; n < codelen && n < from + 6; ++n, hexptr += 2) hex(hexptr, code[n]);
 }
 
-namespace {
+void Engine::symbollist() { writeSymbolTable(symbols, *lstfile); }
 
-// "%5.5d": at least five digits with leading zeros.
-char* putLineNumber(char* p, uint32_t n) {
-    int digits = 5;
-    for (uint32_t rest = n / 100000; rest; rest /= 10) ++digits;
-    for (char* q = p + digits; q > p; n /= 10) *--q = char('0' + n % 10);
-    return p + digits;
-}
-
-// "%4.4X"
-char* putHex4(char* p, uint16_t v) {
+void Engine::hex(char* out, uint8_t byte) {
     static const char digits[] = "0123456789ABCDEF";
-    p[0] = digits[v >> 12];
-    p[1] = digits[(v >> 8) & 15];
-    p[2] = digits[(v >> 4) & 15];
-    p[3] = digits[v & 15];
-    return p + 4;
+    out[0] = digits[byte >> 4];
+    out[1] = digits[byte & 15];
 }
 
-}  // namespace
-
-// The first listing line of a source line, formatted in place: this runs
-// for every line of every listing.
+// The first listing line of a source line: an EQU or SET shows its value
+// where other lines show their address.
 void Engine::writeSourceLine() {
-    char out[16 + 1 + 4 + 1 + 12 + 1 + kLineMax + 2];
-    char* p = putLineNumber(out, at_.line);
-    if (pstype == kEqu || pstype == kSet) {
-        *p = at_.macro >= 0 ? '+' : ' ';  // "+" marks a line of a macro expansion
-        std::memset(p + 1, ' ', 5);
-        p = putHex4(p + 6, val);
-        std::memset(p, ' ', 9);
-        p += 9;
-    } else {
-        *p++ = at_.macro >= 0 ? '+' : ' ';
-        p = putHex4(p, loc);
-        *p++ = ' ';
-        std::memcpy(p, hexbuf, 12);
-        p += 12;
-        *p++ = ' ';
-    }
-    std::size_t n = std::strlen(linebuf);
-    std::memcpy(p, linebuf, n);
-    p += n;
-    *p++ = '\r';
-    *p++ = '\n';
-    lstfile->write(std::string_view(out, std::size_t(p - out)));
+    const bool value = pstype == kEqu || pstype == kSet;
+    writeListedLine(ListedLine{at_.line, at_.macro >= 0, value, value ? val : loc, hexbuf,
+                               std::string_view(linebuf)},
+                    *lstfile);
 }
 
 void Engine::advance(bool hasopc) {

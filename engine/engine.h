@@ -1,8 +1,9 @@
 // The assembler engine: one object holding the state of one assembly run.
 //
-// A front end opens the source and, when their switches are on, the listing
-// and object files, points srcfile/lstfile/objfile at them and calls
-// assemble().  The engine reaches its host only through the three
+// A front end opens the source and, when its switch is on, the listing,
+// points srcfile/lstfile at them and calls assemble(); the bytes the run
+// generates are in `object` afterwards (while the object switch is on),
+// for a writer of the chosen format.  The engine reaches its host only through the three
 // operations of Host.  Errors in the source are reported and never thrown;
 // an I/O failure (IoError) or a zero divisor in pass 2 (ZeroDivisor) ends
 // the run and reaches the caller, which closes the files.
@@ -23,6 +24,7 @@
 #include "engine/report.h"
 #include "engine/symbols.h"
 #include "engine/tables.h"
+#include "object/object.h"
 #include "platform/clock.h"
 #include "platform/textfile.h"
 #include "source/source.h"
@@ -82,7 +84,6 @@ class Engine {
   public:
     static constexpr int kLineMax = 255;
     static constexpr int kCodeMax = 64;
-    static constexpr int kRecordMax = 32;
 
     explicit Engine(Host& host) : host_(host) {}
 
@@ -103,7 +104,9 @@ class Engine {
     // so that a run without DTS or DTB reads no clock or time zone.
     Stamp (*clock)() = nullptr;
     TextWriter* lstfile = nullptr;  // used only while the listing switch is on
-    TextWriter* objfile = nullptr;  // used only while the object switch is on
+    // The run's result while the object switch is on: the bytes of pass 2
+    // where the location counter placed them, and the start address.
+    Object object;
 
     // The dialect each pass starts in (the front end's switch); an
     // OPT EXTENDED or OPT PRECEDENCE line changes `dialect` from that line on.
@@ -114,9 +117,8 @@ class Engine {
     void assemble();
 
     // OS-9 modules only (orvex-asm -f os9): a byte outside a module is an
-    // error, and pass 2 gathers the modules' bytes, in order, here.
+    // error, unless the dialect writes such bytes too.
     bool moduleOutput = false;
-    std::vector<uint8_t> moduleBytes;
     // True when a line's code passed kCodeMax bytes (a string where strings
     // have no limit): its listing goes on for more lines than kCodeMax fill.
     bool longCode = false;
@@ -183,13 +185,6 @@ class Engine {
     // The start address that END gave in the extended syntax, for the end record.
     bool hasStart = false;
     uint16_t startaddr = 0;
-
-    // S-record being collected
-    uint8_t recbuf[kRecordMax] = {};
-    int reclen = 0;
-    uint16_t recaddr = 0;
-    uint16_t nextaddr = 0;
-    uint8_t recsum = 0;
 
     // Pass-agreement check: when on, pass 1 records every line's size and
     // pass 2 compares.  The passes may rightly part where the source itself
@@ -451,7 +446,6 @@ class Engine {
     void advance(bool hasopc);
     void fillHex(int from, int& n);
     void writeSourceLine();
-    void writeRecord();
     [[gnu::noinline]] void objectRun();
     // The most bytes a string directive may give.
     int stringMax() const { return dialect.longStrings ? kLineMax : kCodeMax; }

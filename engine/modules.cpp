@@ -1,7 +1,7 @@
 // OS-9 modules: MOD writes the module header and opens the module, EMOD
 // closes it with the complement of its CRC.  In a module RMB and ORG move
 // the data address, not the code; every byte of the module goes into its
-// CRC and, for an output of modules only, into moduleBytes.
+// CRC.
 #include "engine/engine.h"
 
 namespace orvex {
@@ -96,23 +96,17 @@ bool Engine::moduleOrigin() {
     return true;
 }
 
-// Pass 2, after a line is assembled: its bytes go into the module's CRC
-// (and moduleBytes); a byte outside every module is an error where only
-// modules are written, unless the dialect writes such bytes too, in line
-// order (a ROM's vectors, the bytes before a boot module's header); the
-// gaps that ORG and RMB leave there are not written.
+// Pass 2, after a line is assembled: its bytes go into the module's CRC; a
+// byte outside every module is an error where only modules are written,
+// unless the dialect writes such bytes too, in line order (a ROM's
+// vectors, the bytes before a boot module's header).
 void Engine::moduleLine() {
     const bool inModule = module_.open;
     const int n = runlen != 0 ? runlen : codelen;
     if (n > 0 && inModule) {
-        for (int i = 0; i < n; ++i) {
-            const uint8_t b = runlen != 0 ? runbyte : code[i];
-            module_.crc = crcStep(module_.crc, b);
-            if (moduleOutput) moduleBytes.push_back(b);
-        }
-    } else if (n > 0 && moduleOutput && dialect.looseCode) {
-        for (int i = 0; i < n; ++i) moduleBytes.push_back(runlen != 0 ? runbyte : code[i]);
-    } else if (n > 0 && moduleOutput) {
+        for (int i = 0; i < n; ++i)
+            module_.crc = crcStep(module_.crc, runlen != 0 ? runbyte : code[i]);
+    } else if (n > 0 && moduleOutput && !dialect.looseCode) {
         error(kErrOutsideModule);
     }
     if (moduleEnded_) {

@@ -3,6 +3,7 @@
 #include <exception>
 #include <memory>
 
+#include "output/srecord.h"
 #include "platform/samefile.h"
 #include "source/files.h"
 
@@ -25,8 +26,8 @@ int Assembly::run(Host& host, const FileNames& names, bool lstOn, bool objOn,
         engine->clock = buildStamp;  // DTS and DTB write the date as orvex-asm does
         engine->srcfile = &srcfile_;
         engine->lstfile = &lstfile_;
-        engine->objfile = &objfile_;
         engine->assemble();
+        if (objOn) writeSrecords(engine->object, objfile_);
         errcnt = engine->errcnt;
     } catch (...) {
         failure = std::current_exception();

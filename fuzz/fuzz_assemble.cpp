@@ -36,6 +36,7 @@
 #include "engine/engine.h"
 #include "output/formats.h"
 #include "output/memoryimage.h"
+#include "output/srecord.h"
 #include "output/srecordreader.h"
 #include "output/symbolfile.h"
 #include "platform/textfile.h"
@@ -468,16 +469,13 @@ void checkSymbolFile(const Engine& written) {
     engine.startDialect = written.dialect;
     TextReader src;
     src.openMemory(text);
-    std::string listing, object;
-    TextWriter lst, obj;
+    std::string listing;
+    TextWriter lst;
     lst.openMemory(&listing);
-    obj.openMemory(&object);
     engine.srcfile = &src;
     engine.lstfile = &lst;
-    engine.objfile = &obj;
     engine.assemble();
     lst.close();
-    obj.close();
     require(engine.errcnt == 0);
     require(engine.sizeMismatches.empty());
     // Every plain name that SET did not define is back with its value, and
@@ -585,7 +583,6 @@ Placement run(const Program& program, const Dialect& start, bool modules = false
     obj.openMemory(&object);
     engine.srcfile = &src;
     engine.lstfile = &lst;
-    engine.objfile = &obj;
     Facts facts;
     engine.facts = &facts;
     Placement placement;
@@ -597,6 +594,7 @@ Placement run(const Program& program, const Dialect& start, bool modules = false
         return placement;  // a legitimate abandon: no outputs to check
     }
     lst.close();
+    writeSrecords(engine.object, obj);
     obj.close();
 
     checkReports(engine, host);
@@ -647,15 +645,18 @@ Placement run(const Program& program, const Dialect& start, bool modules = false
     // Without a fault every byte is a module's, so the modules hold the
     // object's bytes in their order; a module's header has its parity.
     if (modules && engine.errcnt == 0) {
-        require(engine.moduleBytes.size() == placed.size());
-        for (std::size_t i = 0; i < placed.size(); ++i)
-            require(engine.moduleBytes[i] == placed[i].byte);
+        const std::vector<uint8_t> bytes = engine.object.bytesInOrder();
+        require(bytes.size() == placed.size());
+        for (std::size_t i = 0; i < placed.size(); ++i) require(bytes[i] == placed[i].byte);
     }
     placement.errors = engine.errcnt;
     for (const Placed& p : placed) placement.addresses.push_back(p.addr);
     placement.listing = std::move(listing);
     placement.object = std::move(object);
-    placement.modules.assign(engine.moduleBytes.begin(), engine.moduleBytes.end());
+    if (modules) {
+        const std::vector<uint8_t> bytes = engine.object.bytesInOrder();
+        placement.modules.assign(bytes.begin(), bytes.end());
+    }
     placement.passes = engine.passesRun;
     return placement;
 }

@@ -1,46 +1,60 @@
 #include "output/objectfile.h"
 
+#include "output/srecord.h"
+
 namespace orvex {
 
-ObjectFile::ObjectFile(ObjectFormat format, uint8_t fill) : format_(format), fill_(fill) {}
+void loadImage(const Object& object, MemoryImage& image) {
+    for (const Section& s : object.sections)
+        for (const Piece& p : s.pieces)
+            image.put(uint16_t(p.address), s.bytes.data() + p.offset, p.length);
+}
 
-void ObjectFile::open(const std::string& path) {
-    file_.open(path);
-    if (format_ == ObjectFormat::Os9) {
-        srecords_.openMemory(&discarded_);
-    } else if (format_ != ObjectFormat::Srec) {
-        image_ = std::make_unique<MemoryImage>();
-        reader_ = std::make_unique<SrecordReader>(*image_);
-        srecords_.openSink(reader_.get());
+namespace {
+
+void writeFromImage(const Object& object, ObjectFormat format, uint8_t fill,
+                    const MemoryImage& image, TextWriter& out) {
+    switch (format) {
+    case ObjectFormat::Binary: writeBinary(image, fill, out); break;
+    case ObjectFormat::IntelHex: writeIntelHex(image, object.entry, out); break;
+    case ObjectFormat::Decb: writeDecb(image, object.entry, out); break;
+    case ObjectFormat::Srec:
+    case ObjectFormat::Os9: break;
     }
 }
 
-void ObjectFile::close() {
-    if (format_ == ObjectFormat::Os9) {
-        srecords_.close();
-        if (modules_)
-            file_.write(std::string_view(reinterpret_cast<const char*>(modules_->data()),
-                                         modules_->size()));
-    } else if (format_ != ObjectFormat::Srec && srecords_.isOpen()) {
-        srecords_.close();  // hands the last records to the reader
-        std::optional<uint16_t> start = start_;
-        if (!start && reader_->endAddress().value_or(0) != 0) start = reader_->endAddress();
-        switch (format_) {
-        case ObjectFormat::Binary: writeBinary(*image_, fill_, file_); break;
-        case ObjectFormat::IntelHex: writeIntelHex(*image_, start, file_); break;
-        case ObjectFormat::Decb: writeDecb(*image_, start, file_); break;
-        case ObjectFormat::Srec:
-        case ObjectFormat::Os9: break;
-        }
+}  // namespace
+
+void writeObject(const Object& object, ObjectFormat format, uint8_t fill, TextWriter& out) {
+    if (format == ObjectFormat::Srec) return writeSrecords(object, out);
+    if (format == ObjectFormat::Os9) {
+        // A module file holds the bytes as the modules were written, one after another.
+        for (const Section& s : object.sections)
+            out.write(
+                std::string_view(reinterpret_cast<const char*>(s.bytes.data()), s.bytes.size()));
+        return;
+    }
+    MemoryImage image;
+    loadImage(object, image);
+    writeFromImage(object, format, fill, image, out);
+}
+
+ObjectFile::ObjectFile(ObjectFormat format, uint8_t fill) : format_(format), fill_(fill) {}
+
+void ObjectFile::open(const std::string& path) { file_.open(path); }
+
+void ObjectFile::write(const Object& object) {
+    if (format_ == ObjectFormat::Srec || format_ == ObjectFormat::Os9) {
+        writeObject(object, format_, fill_, file_);
+    } else {
+        image_ = std::make_unique<MemoryImage>();
+        loadImage(object, *image_);
+        writeFromImage(object, format_, fill_, *image_, file_);
     }
     file_.close();
 }
 
 void ObjectFile::abandon() noexcept {
-    try {
-        srecords_.close();
-    } catch (...) {
-    }
     try {
         file_.close();
     } catch (...) {

@@ -30,8 +30,8 @@ add_custom_target(package_files ALL DEPENDS ${gzipped})
 # line (ORVEX_FAST_CLI), the package takes a second link of the same code.
 get_target_property(asm_link orvex-asm LINK_OPTIONS)
 if("-static" IN_LIST asm_link)
-  add_executable(orvex-asm-deb cli/main.cpp cli/diagnostics.cpp)
-  target_link_libraries(orvex-asm-deb PRIVATE orvexcore nlohmann_json::nlohmann_json)
+  add_executable(orvex-asm-deb cli/main.cpp)
+  target_link_libraries(orvex-asm-deb PRIVATE orvexcore orvexdiagnostics)
   get_target_property(asm_ipo orvex-asm INTERPROCEDURAL_OPTIMIZATION)
   set_target_properties(orvex-asm-deb PROPERTIES OUTPUT_NAME orvex-asm
     RUNTIME_OUTPUT_DIRECTORY ${gzdir}/bin INTERPROCEDURAL_OPTIMIZATION "${asm_ipo}")

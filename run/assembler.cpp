@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "cli/diagnostics.h"
-#include "output/srecordreader.h"
+#include "output/diagnostics.h"
+#include "output/objectfile.h"
 #include "output/symbolfile.h"
 #include "platform/textfile.h"
 #include "source/files.h"
@@ -12,7 +12,7 @@ namespace orvex::run {
 
 namespace {
 
-// The engine's host: no listing, the object file read back into the image.
+// The engine's host: no listing; the object is loaded into the image.
 class RunHost : public Host {
   public:
     void appendLine(std::string_view) override {}
@@ -44,16 +44,12 @@ bool assembleSource(const std::string& path, const AssemblyOptions& options, Pro
     engine.srcname = path;
     engine.predefined = options.defines;
     TextReader source;
-    TextWriter lst, obj;
-    SrecordReader reader(program.image);
+    TextWriter lst;
     try {
         source.open(path);
-        obj.openSink(&reader);
         engine.srcfile = &source;
         engine.lstfile = &lst;
-        engine.objfile = &obj;
         engine.assemble();
-        obj.close();
         source.close();
     } catch (const ZeroDivisor&) {
         for (const Report* r : printOrder(engine.reports, !options.noWarnings))
@@ -72,7 +68,8 @@ bool assembleSource(const std::string& path, const AssemblyOptions& options, Pro
             std::fprintf(stderr, "%s: note: %s\n", location(engine, path, h->origin).c_str(),
                          hintText(*h).c_str());
     if (engine.errcnt != 0) return false;
-    if (engine.hasStart) program.start = engine.startaddr;
+    loadImage(engine.object, program.image);
+    program.start = engine.object.entry;
     program.names.caseSensitive = options.dialect.caseSensitive;
     for (int i = 0; i < engine.symbols.size(); ++i) {
         const Symbol& s = engine.symbols[i];

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "platform/textfile.h"
+#include "output/srecord.h"
 
 namespace orvex::agreement {
 
@@ -622,12 +623,12 @@ std::string wholeRun(std::string_view source, const std::vector<Predefined>& def
     obj.openMemory(&object);
     engine.srcfile = &src;
     engine.lstfile = &lst;
-    engine.objfile = &obj;
     try {
         engine.assemble();
     } catch (const ZeroDivisor& e) {
         return "abandoned at line " + std::to_string(e.line());
     }
+    writeSrecords(engine.object, obj);
     lst.close();
     obj.close();
     std::string run = listing + object;

@@ -7,6 +7,7 @@
 
 #include "asm_fixture.h"
 #include "harness.h"
+#include "output/srecord.h"
 
 namespace orvex::test {
 namespace {
@@ -170,8 +171,8 @@ TEST(Driver, AssemblingTwiceGivesTheSameResult) {
         obj.openMemory(&out[1]);
         engine.srcfile = &src;
         engine.lstfile = &lst;
-        engine.objfile = &obj;
         engine.assemble();
+        writeSrecords(engine.object, obj);
         lst.close();
         obj.close();
     }

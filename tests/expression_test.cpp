@@ -154,18 +154,16 @@ TEST(ZeroDivisorRun, RealZeroDivisorStopsBeforeAnyTotal) {
     Engine engine(host);
     TextReader src;
     src.openMemory(" NOP\n LDA #1/0\n NOP\n");
-    std::string listing, object;
-    TextWriter lst, obj;
+    std::string listing;
+    TextWriter lst;
     lst.openMemory(&listing);
-    obj.openMemory(&object);
     engine.srcfile = &src;
     engine.lstfile = &lst;
-    engine.objfile = &obj;
     EXPECT_THROW(engine.assemble(), ZeroDivisor);
     lst.close();
-    obj.close();
     EXPECT_EQ(listing.find("Total errors"), std::string::npos);
-    EXPECT_EQ(object.find("S9"), std::string::npos);
+    // The object holds the bytes of the lines before the abandoned one, and no entry.
+    EXPECT_EQ(engine.object.bytesInOrder(), std::vector<uint8_t>{0x12});
     EXPECT_TRUE(host.messages.empty());
 }
 

@@ -93,12 +93,10 @@ std::vector<Use> usesOf(const char* source, Switches sw,
     TextReader src;
     src.openMemory(source);
     engine.srcfile = &src;
-    TextWriter lst, obj;
-    std::string l, o;
+    TextWriter lst;
+    std::string l;
     lst.openMemory(&l);
-    obj.openMemory(&o);
     engine.lstfile = &lst;
-    engine.objfile = &obj;
     engine.assemble();
     // A line's operand is read before its label is recorded: in the order of
     // their places instead (the order of recording is no promise).

@@ -11,6 +11,7 @@
 #include "output/formats.h"
 #include "output/memoryimage.h"
 #include "output/objectfile.h"
+#include "output/srecord.h"
 #include "output/srecordreader.h"
 #include "platform/textfile.h"
 
@@ -186,39 +187,88 @@ TEST(Binary, GapsTakeTheFill) {
     EXPECT_EQ(out, asText(expected));
 }
 
-// The execution address reaches the formats from a non-zero S9 record, or
-// from setStart, which wins; an S9 record at 0 gives none.
-TEST(ObjectFile, StartFromTheEndRecordOrFromTheCaller) {
+// The execution address reaches the formats that carry one from the
+// object's entry; without one, DECB starts at the first byte placed, the
+// S9 record says 0000 and Intel HEX has no start record.
+TEST(ObjectFile, StartFromTheEntry) {
     struct Case {
-        const char* end;
-        std::optional<uint16_t> given;
-        uint16_t exec;
+        std::optional<uint16_t> entry;
+        uint16_t decbExec;
+        const char* endRecord;
+        const char* startRecord;  // Intel HEX's type 05, or "" for none
     } cases[] = {
-        {"S9030000FC", std::nullopt, 0x3000}, // none: the first byte's address
-        {"S9033002CA", std::nullopt, 0x3002},
-        {"S9033002CA", 0x1234,       0x1234},
-        {"S9033002CA", 0x0000,       0x0000}, // END 0: a start at 0
+        {std::nullopt, 0x3000, "S9030000FC", ""                   },
+        {0x3002,       0x3002, "S9033002CA", ":0400000500003002C5"},
+        {0x0000,       0x0000, "S9030000FC", ":0400000500000000F7"}, // END 0: a start at 0
     };
     for (const Case& c : cases) {
-        std::string path = ::testing::TempDir() + "orvex_objectfile.bin";
-        {
-            ObjectFile obj(ObjectFormat::Decb);
-            obj.open(path);
-            obj.setStart(c.given);
-            TextWriter& w = obj.engineWriter();
-            w.writeLine("S1063000864139C9");
-            w.writeLine(c.end);
-            obj.close();
+        Object object;
+        const uint8_t code[] = {0x86, 0x41, 0x39};
+        object.absolute().place(0x3000, code, 3);
+        object.entry = c.entry;
+        auto written = [&](ObjectFormat f) {
+            std::string out;
+            TextWriter w;
+            w.openMemory(&out);
+            writeObject(object, f, 0xFF, w);
+            w.close();
+            return out;
+        };
+        const std::string decb = written(ObjectFormat::Decb);
+        ASSERT_EQ(decb.size(), 13u);
+        EXPECT_EQ(uint8_t(decb[11]) << 8 | uint8_t(decb[12]), c.decbExec);
+        EXPECT_EQ(written(ObjectFormat::Srec),
+                  "S1063000864139C9\r\n" + std::string(c.endRecord) + "\r\n");
+        const std::string hex = written(ObjectFormat::IntelHex);
+        EXPECT_EQ(hex.find(":04000005") != std::string::npos, *c.startRecord != '\0') << hex;
+        if (*c.startRecord) {
+            EXPECT_NE(hex.find(c.startRecord), std::string::npos) << hex;
         }
-        std::FILE* f = std::fopen(path.c_str(), "rb");
-        ASSERT_NE(f, nullptr);
-        uint8_t buf[64];
-        std::size_t n = std::fread(buf, 1, sizeof buf, f);
-        std::fclose(f);
-        ASSERT_EQ(n, 13u) << c.end;
-        EXPECT_EQ(buf[11] << 8 | buf[12], c.exec) << c.end;
-        std::remove(path.c_str());
     }
+}
+
+// The S-records of pieces placed as lines place them: records join across
+// lines that follow on, break at a gap and at 32 bytes, and past $FFFF each
+// byte starts a record of its own at its wrapped address, the next line at
+// $0002 joining the last of them.
+TEST(Srecords, RecordsOfPlacedLines) {
+    struct Line {
+        uint32_t address;
+        std::vector<uint8_t> bytes;
+    };
+    struct Case {
+        std::vector<Line> lines;
+        const char* records;
+    } cases[] = {
+        {{{0x1000, {1, 2, 3}}, {0x1003, {4}}, {0x1006, {0xAA, 0x55}}},
+         "S107100001020304DE\r\nS1051006AA55E5\r\n"                      },
+        {{{0xFFFE, {1, 2, 3, 4}}, {0x0002, {5}}},
+         "S105FFFE0102FA\r\nS104000003F8\r\nS10500010405F0\r\n"          },
+        {{},                                                           ""},
+    };
+    for (const Case& c : cases) {
+        Object object;
+        for (const Line& l : c.lines)
+            object.absolute().place(l.address, l.bytes.data(), l.bytes.size());
+        std::string out;
+        TextWriter w;
+        w.openMemory(&out);
+        writeSrecords(object, w);
+        w.close();
+        EXPECT_EQ(out, std::string(c.records) + "S9030000FC\r\n");
+    }
+    // 40 bytes of one line: 32, then 8.
+    Object object;
+    std::vector<uint8_t> forty;
+    for (int i = 0; i < 40; ++i) forty.push_back(uint8_t(0x30 + i));
+    object.absolute().place(0x2000, forty.data(), forty.size());
+    std::string out;
+    TextWriter w;
+    w.openMemory(&out);
+    writeSrecords(object, w);
+    w.close();
+    EXPECT_EQ(out, "S1232000303132333435363738393A3B3C3D3E3F404142434445464748494A4B4C4D4E4FCC\r\n"
+                   "S10B2020505152535455565718\r\nS9030000FC\r\n");
 }
 
 }  // namespace

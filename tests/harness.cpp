@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "output/symbolfile.h"
+#include "output/srecord.h"
 
 namespace orvex::test {
 
@@ -30,8 +31,8 @@ Result assembleText(std::string_view source, Switches sw) {
     if (sw.object) obj.openMemory(&r.object);
     engine.srcfile = &src;
     engine.lstfile = &lst;
-    engine.objfile = &obj;
     engine.assemble();
+    if (sw.object) writeSrecords(engine.object, obj);
     lst.close();
     obj.close();
     r.messages = host.messages;
@@ -46,7 +47,7 @@ Result assembleText(std::string_view source, Switches sw) {
     r.met6309 = engine.hint6309.detail;
     r.reports = engine.reports;
     r.reported = host.reported;
-    r.modules = engine.moduleBytes;
+    if (sw.moduleOutput) r.modules = engine.object.bytesInOrder();
     r.replayed = engine.linesReplayed;
     for (int i = 0; i < engine.symbols.size(); ++i) {
         const Symbol& s = engine.symbols[i];

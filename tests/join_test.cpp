@@ -188,13 +188,11 @@ TEST(Join, MissingSourceEndsTheRun) {
     Engine engine(host);
     TextReader main;
     main.openMemory(memory.files["a.asm"]);
-    std::string listing, object;
-    TextWriter lst, obj;
+    std::string listing;
+    TextWriter lst;
     lst.openMemory(&listing);
-    obj.openMemory(&object);
     engine.srcfile = &main;
     engine.lstfile = &lst;
-    engine.objfile = &obj;
     engine.files = &memory;
     engine.srcname = "a.asm";
     engine.joined = {"gone.asm"};

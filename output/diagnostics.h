@@ -1,4 +1,4 @@
-// How orvex-asm shows a run's reports on standard error: as text for
+// How orvex-asm and orvex-run show a run's reports on standard error: as text for
 // people (FILE:LINE:COLUMN: error: MESSAGE, then the line), or as one JSON
 // object a line for tools.
 #pragma once

@@ -1,4 +1,4 @@
-#include "cli/diagnostics.h"
+#include "output/diagnostics.h"
 
 #include <algorithm>
 
