@@ -43,10 +43,6 @@ namespace {
 
 constexpr QRect kOuter(208, 107, 648, 429);
 
-QString fromLocal(const std::string& bytes) {
-    return QFile::decodeName(QByteArray::fromStdString(bytes));
-}
-
 // A message line about a report: where its double-click opens the source.
 class PlacedLine : public QTextBlockUserData {
   public:
@@ -291,9 +287,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (!placed || names_.src.empty()) return false;  // the usual word selection
     const MessagePlace* place = &placed->place;
     // An included file's name is as the run found it: beside the source,
-    // relative to the current folder like the source's own name.
-    const QString file = place->file.isEmpty() ? fromLocal(names_.src) : place->file;
-    const QString source = QDir::current().absoluteFilePath(file);
+    // relative to the current folder like the source's own name.  Both are
+    // bytes, and stay so up to the editor.
+    const std::string source = absoluteName(place->file.empty() ? names_.src : place->file);
     guarded([&] { openSourceAt(source, place->line); });
     return true;
 }
@@ -416,7 +412,7 @@ void MainWindow::appendLine(std::string_view text) {
 // them without reading the text back.
 void MainWindow::appendLineAbout(std::string_view text, const Report& about) {
     MessagePlace place;
-    if (about.origin.file != 0) place.file = fromLocal(about.file);
+    if (about.origin.file != 0) place.file = about.file;
     place.line = int(about.origin.line);
     pendingPlaces_.emplace_back(pendingLines_, std::move(place));
     appendLine(text);
