@@ -34,7 +34,9 @@ bool upperIs(std::string_view text, std::size_t at, char c) {
 }
 
 // The fields of a line as the default dialect splits them: the label from
-// the first column, then the mnemonic and the operand, each ended by a blank.
+// the first column to a blank or a colon (which the label field takes, so
+// that ":LDA W,U" and "L:LDA W,U" begin their mnemonic behind it), then the
+// mnemonic and the operand, each ended by a blank.
 struct Fields {
     std::string_view label, mnemonic, operand;
 };
@@ -51,7 +53,9 @@ Fields fieldsOf(std::string_view text) {
     auto blanks = [&] {
         while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
     };
-    f.label = word();  // empty when the line starts with a blank
+    while (i < text.size() && text[i] != ' ' && text[i] != '\t' && text[i] != ':') ++i;
+    f.label = text.substr(0, i);  // empty when the line starts with a blank or ":"
+    if (i < text.size() && text[i] == ':') ++i;
     blanks();
     f.mnemonic = word();
     blanks();
