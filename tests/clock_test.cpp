@@ -14,7 +14,9 @@
 namespace orvex::test {
 namespace {
 
-auto key(const Stamp& s) { return std::tie(s.year, s.month, s.day, s.hour, s.minute, s.second); }
+auto key(const Stamp& s) {
+    return std::make_tuple(s.year, s.month, s.day, s.hour, s.minute, s.second);
+}
 
 // Sets an environment variable for one scope, putting the old value back.
 class Env {
