@@ -119,7 +119,8 @@ TEST(DataLists, FccListIsItsOwnFeature) {
 
 // The comparison itself: a line that a mode reads otherwise is found, and
 // the row that documents it is what keeps it out, also where the label
-// field ends at a colon with the mnemonic right behind it.
+// field ends at a colon with the mnemonic right behind it, and for a name
+// that the 6309's registers take (E1 read as E).
 TEST(DataLists, AgreementFindsADifferenceThatNoRowExplains) {
     struct Case {
         const char* source;
@@ -128,6 +129,7 @@ TEST(DataLists, AgreementFindsADifferenceThatNoRowExplains) {
         {"E EQU 1\n LDA E,X\n NOP\n", "bytes A6 01 at $0000, --6309 gives A6 87 at $0000"   },
         {"W EQU $10\n:LDA W,U\n",     "bytes A6 C8 10 at $0000, --6309 gives A6 CE at $0000"},
         {"W EQU $10\nL:LDA W,U\n",    "bytes A6 C8 10 at $0000, --6309 gives A6 CE at $0000"},
+        {"E1 EQU 1\n LDA E1,X\n",     "an error with --6309"                                },
     };
     const agreement::Mode& sixtyThree = agreement::modes()[3];
     ASSERT_STREQ(sixtyThree.name, "--6309");
