@@ -197,8 +197,13 @@ void Engine::processLine() {
             }
         } else if (pass == 1 && dialect.shortestForward && !defines &&
                    symbols[symidx].created == lineno) {
-            // A repeated first pass where sizes settle: the label follows the sizes.
-            symbols[symidx].val = loc;
+            // A repeated first pass where sizes settle: the label follows the
+            // sizes, and is this line's address again where a later EQU or
+            // SET of the name (an error) left its own line and kind.
+            Symbol& s = symbols[symidx];
+            s.val = loc;
+            s.line = lineno;
+            s.fixed = false;
             lineLabel_ = symidx;
         } else if (repeating() && defines && symbols[symidx].created == lineno) {
             // An EQU or SET whose operand names its own label sees in pass 2

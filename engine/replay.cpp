@@ -55,7 +55,10 @@ void Engine::replayRun(std::size_t k) {
     kept.labels = uint32_t(nextLabels_.size());
     for (std::size_t i = r.labels; i < last; ++i) {
         const RunLabel& l = runLabels_[i];
-        symbols[l.symbol].val = uint16_t(loc + l.offset);
+        Symbol& s = symbols[l.symbol];  // as reading its line sets it
+        s.val = uint16_t(loc + l.offset);
+        s.line = s.created;
+        s.fixed = false;
         nextLabels_.push_back(l);
     }
     nextRuns_.push_back(kept);

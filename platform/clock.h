@@ -9,7 +9,8 @@ struct Stamp {
 };
 
 // The local time now; SOURCE_DATE_EPOCH (seconds since 1970) instead where
-// a build must repeat.
+// a build must repeat.  An empty or malformed SOURCE_DATE_EPOCH (not a
+// whole number, or out of the calendar's range) is ignored.
 Stamp buildStamp();
 
 }  // namespace orvex

@@ -35,7 +35,9 @@ bool upperIs(std::string_view text, std::size_t at, char c) {
 }
 
 // The fields of a line as the default dialect splits them: the label from
-// the first column, then the mnemonic and the operand, each ended by a blank.
+// the first column to a blank or a colon (which the label field takes, so
+// that ":LDA W,U" and "L:LDA W,U" begin their mnemonic behind it), then the
+// mnemonic and the operand, each ended by a blank.
 struct Fields {
     std::string_view label, mnemonic, operand;
 };
@@ -52,7 +54,9 @@ Fields fieldsOf(std::string_view text) {
     auto blanks = [&] {
         while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
     };
-    f.label = word();  // empty when the line starts with a blank
+    while (i < text.size() && text[i] != ' ' && text[i] != '\t' && text[i] != ':') ++i;
+    f.label = text.substr(0, i);  // empty when the line starts with a blank or ":"
+    if (i < text.size() && text[i] == ':') ++i;
     blanks();
     f.mnemonic = word();
     blanks();
@@ -145,6 +149,28 @@ bool registerName6309(const LineView& line) {
     return false;
 }
 
+// Outside the extended syntax a name that begins with a register's letters
+// and goes on with a digit, "_", "." or "$" is read as the register (A1 as
+// A in the default dialect): with --6309 so are E1, F_X, W.1 and the like.
+bool registerPrefix6309(const LineView& line) {
+    std::string_view op = operandOf(line.text);
+    auto inName = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '$';
+    };
+    for (std::size_t i = 0; i < op.size(); ++i) {
+        if (i > 0 && inName(op[i - 1])) continue;
+        std::string letters;
+        std::size_t j = i;
+        while (j < op.size() && std::isalpha(static_cast<unsigned char>(op[j])))
+            letters += char(std::toupper(static_cast<unsigned char>(op[j++])));
+        if (j == i || j == op.size() || !inName(op[j])) continue;
+        if (letters == "E" || letters == "F" || letters == "W" || letters == "V" ||
+            letters == "Q" || letters == "MD")
+            return true;
+    }
+    return false;
+}
+
 // "#" in the first column: a comment line of every extended preset, a
 // label of the default dialect.
 bool hashLine(const LineView& line) { return !line.text.empty() && line.text[0] == '#'; }
@@ -187,6 +213,7 @@ bool zeroDigitOffset(const Dialect& d) { return d.zeroDigitOffset; }
 bool atLocals(const Dialect& d) { return d.atLocals; }
 bool keepsZero(const Dialect& d) { return d.keepZeroOffset; }
 bool sixtyThree(const Dialect& d) { return d.cpu6309; }
+bool sixtyThreeRegisterPrefixes(const Dialect& d) { return d.cpu6309 && !d.registerLikeNames; }
 bool caseSensitive(const Dialect& d) { return d.caseSensitive; }
 bool endAddress(const Dialect& d) { return d.endAddress; }
 bool localLabels(const Dialect& d) { return d.localLabels; }
@@ -216,6 +243,8 @@ const std::vector<IntendedDifference> kIntendedDifferences = {
     {"a forced offset size",     indexedForms,  forcedOffset,    WarningKind::kOther},
     {"a written zero offset",    keepsZero,     zeroOffset,      WarningKind::kOther},
     {"the 6309's register names", sixtyThree,   registerName6309, WarningKind::kOther},
+    {"names that begin with a 6309 register", sixtyThreeRegisterPrefixes, registerPrefix6309,
+                                                                  WarningKind::kOther},
     {"letter case in names",     caseSensitive, [](const LineView& l) { return l.otherCase; },
                                                                   WarningKind::kOther},
     {"names of 32 characters",   longNames,     [](const LineView& l) { return l.sharedPrefix; },

@@ -118,18 +118,31 @@ TEST(DataLists, FccListIsItsOwnFeature) {
 }
 
 // The comparison itself: a line that a mode reads otherwise is found, and
-// the row that documents it is what keeps it out.
+// the row that documents it is what keeps it out, also where the label
+// field ends at a colon with the mnemonic right behind it, and for a name
+// that the 6309's registers take (E1 read as E).
 TEST(DataLists, AgreementFindsADifferenceThatNoRowExplains) {
-    const char* source = "E EQU 1\n LDA E,X\n NOP\n";
+    struct Case {
+        const char* source;
+        const char* what;  // of line 2 without the rows
+    } cases[] = {
+        {"E EQU 1\n LDA E,X\n NOP\n", "bytes A6 01 at $0000, --6309 gives A6 87 at $0000"   },
+        {"W EQU $10\n:LDA W,U\n",     "bytes A6 C8 10 at $0000, --6309 gives A6 CE at $0000"},
+        {"W EQU $10\nL:LDA W,U\n",    "bytes A6 C8 10 at $0000, --6309 gives A6 CE at $0000"},
+        {"E1 EQU 1\n LDA E1,X\n",     "an error with --6309"                                },
+    };
     const agreement::Mode& sixtyThree = agreement::modes()[3];
     ASSERT_STREQ(sixtyThree.name, "--6309");
-    agreement::Outcome withRows = agreement::compare(source, {}, sixtyThree);
-    EXPECT_TRUE(withRows.compared);
-    EXPECT_TRUE(withRows.differences.empty());
-    agreement::Outcome noRows = agreement::compare(source, {}, sixtyThree, {});
-    ASSERT_EQ(noRows.differences.size(), 1u);
-    EXPECT_EQ(noRows.differences[0].line, 2u);
-    EXPECT_EQ(noRows.differences[0].what, "bytes A6 01 at $0000, --6309 gives A6 87 at $0000");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        agreement::Outcome withRows = agreement::compare(c.source, {}, sixtyThree);
+        EXPECT_TRUE(withRows.compared);
+        EXPECT_TRUE(withRows.differences.empty());
+        agreement::Outcome noRows = agreement::compare(c.source, {}, sixtyThree, {});
+        ASSERT_EQ(noRows.differences.size(), 1u);
+        EXPECT_EQ(noRows.differences[0].line, 2u);
+        EXPECT_EQ(noRows.differences[0].what, c.what);
+    }
 }
 
 }  // namespace

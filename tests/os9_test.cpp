@@ -523,6 +523,19 @@ TEST(Os9Rules, RecordTypes) {
         EXPECT_EQ(assembleText("t struct\n! org $2000\n endstruct", Switches{true, true, d}).errcnt,
                   0);
     }
+    // sizeof{T} names the type as the dialect names labels: under --case
+    // t and T are two types, without it one.
+    const char* twoTypes = "t struct\na rmb 1\n endstruct\nT struct\na rmb 2\nb rmb 1\n endstruct\n"
+                           " fcb sizeof{t},sizeof{T}";
+    Dialect exact = on;
+    exact.caseSensitive = true;
+    const Result cased = assembleText(twoTypes, Switches{true, true, exact});
+    EXPECT_EQ(cased.errcnt, 0);
+    EXPECT_EQ(hexBytes(objectBytes(cased)), "01 03");
+    const Result free = assembleText(
+        " fcb sizeof{t}\nt struct\na rmb 2\n endstruct\n fcb sizeof{T}", Switches{true, true, on});
+    EXPECT_EQ(free.errcnt, 0);
+    EXPECT_EQ(hexBytes(objectBytes(free)), "02 02");
     // faults: STRUCT without its end, ENDSTRUCT alone; without the rule
     EXPECT_EQ(assembleText("t struct\na rmb 1\n nop", Switches{true, true, on}).errors(),
               Lines{"Line 1:error STRUCT without ENDSTRUCT"});
@@ -623,12 +636,13 @@ TEST(Os9Modules, TwoModulesInOrder) {
 // address ("*"); outside a module both move together.
 TEST(Os9Modules, DataAddressInAndOutsideAModule) {
     const char* source = " ORG $40\nLOW RMB 2\nDOT1 EQU .\n"  // outside: . is *
-                         " MOD E,N,$11,$81,N,SIZE\n ORG 4\nV1 RMB 2\nV2 RMB 10\nSIZE EQU .\n"
+                         " MOD E,N,$11,$81,N,SIZE\nDAT ORG 4\nV1 RMB 2\nV2 RMB 10\nSIZE EQU .\n"
                          "N FCS /X/\nHERE EQU *\n LDA V2,U\n EMOD\nE EQU *\n"
                          "AFTER RMB 3\nDOT2 EQU .\n";
     const Result r = assembleText(source, Switches{true, true, os9()});
     ASSERT_EQ(r.errcnt, 0);
     EXPECT_NE(r.symbols.find("DOT1 EQU $0042"), std::string::npos) << r.symbols;
+    EXPECT_NE(r.symbols.find("DAT EQU $0004"), std::string::npos) << r.symbols;
     EXPECT_NE(r.symbols.find("V1 EQU $0004"), std::string::npos) << r.symbols;
     EXPECT_NE(r.symbols.find("V2 EQU $0006"), std::string::npos) << r.symbols;
     EXPECT_NE(r.symbols.find("SIZE EQU $0010"), std::string::npos) << r.symbols;
@@ -710,6 +724,45 @@ TEST(Os9Modules, BytesOutsideModules) {
         const Result with = assembleText(c.source, loose);
         EXPECT_EQ(with.errcnt, 0);
         EXPECT_EQ(hexBytes(with.modules), c.before + " " + hexBytes(alone) + " " + c.after);
+    }
+}
+
+// Each field of MOD lands in its place in the header; the type/language
+// and attributes/revision fields are bytes, and over 255 "Value out of
+// range" (the 16-bit fields take any value the expression has).
+TEST(Os9Modules, EachFieldInItsPlaceAndRange) {
+    const char* const fields[6] = {"E", "N", "$11", "$81", "N", "0"};
+    const int offset[6] = {2, 4, 6, 7, 9, 11};  // of the field in the header
+    for (int i = 0; i < 6; ++i) {
+        const bool byte = i == 2 || i == 3;
+        struct Value {
+            const char* text;
+            unsigned value;
+            bool fits;
+        };
+        const std::vector<Value> values =
+            byte ? std::vector<Value>{{"255", 255, true}, {"256", 256, false}, {"-1", 0, false}}
+                 : std::vector<Value>{{"$FFFF", 0xFFFF, true}, {"$1234", 0x1234, true}};
+        for (const Value& v : values) {
+            std::string source = " MOD ";
+            for (int k = 0; k < 6; ++k)
+                source += std::string(k ? "," : "") + (k == i ? v.text : fields[k]);
+            source += "\nN FCS /A/\n EMOD\nE EQU *";
+            SCOPED_TRACE(source);
+            const Result r = assembleText(source, modulesOnly());
+            if (!v.fits) {
+                EXPECT_EQ(r.errors(), kRange);
+                continue;
+            }
+            EXPECT_EQ(r.errcnt, 0);
+            ASSERT_EQ(r.modules.size(), std::size_t(17));
+            const std::size_t at = std::size_t(offset[i]);
+            const unsigned got = byte ? r.modules[at] : r.modules[at] * 256u + r.modules[at + 1];
+            EXPECT_EQ(got, v.value);
+            uint8_t parity = 0;
+            for (int k = 0; k < 9; ++k) parity ^= r.modules[std::size_t(k)];
+            EXPECT_EQ(parity, 0xFF) << "the header parity";
+        }
     }
 }
 

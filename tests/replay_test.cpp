@@ -68,6 +68,12 @@ const ReplayCase kCases[] = {
     {"LEAs whose spans hold each other, with runs between them",
      "back NOP\n LEAX fwd,PCR\n LDA #1\n FCB 1,2\n LEAY back,PCR\n NOP\n LEAX last,PCR\n FCB 3\n"
      "fwd NOP\n LEAU fwd,PCR\n NOP\nlast NOP\n",                                                                            true,  true },
+    {"a label that a later EQU redefines (an error)",
+     " LEAY WW,PCR\nG1 EQU G1+128\nM1 RMB 1\n LEAY WW,PCR\n LEAX G1,PCR\n BRA L1\n"
+     "VV EQU M1+$7F\nWW EQU *-2\nL1 SET VV\nD1 EQU *+$100\nB1 EQU D1+$7F\nM1 EQU B1+128\n",                                 true,  true },
+    {"the same, the label read by a data line",
+     " LDA D1\nL3 NOP\n BRA L2\n RMB WW\nD1 EQU *+127\nL2 EQU L3*2\n RMB 120\n"
+     "L3 EQU *+127\nWW RMB B1\n",                                                                                           true,  true },
     {"errors on replayed lines",
      " LEAX end,PCR\n LDA #1,\n FCB 1,,\n BRA nowhere\n XYZZY\nend NOP\n",                                                  true,  true },
 };

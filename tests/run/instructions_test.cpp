@@ -281,5 +281,49 @@ TEST(Instructions, PushAndPull) {
     });
 }
 
+// The accumulator offsets of indexed addressing are two's complement: A,R
+// and B,R add the accumulator as a signed byte ($80-$FF reach backwards,
+// unlike ABX's unsigned B), D,R adds D modulo 64 KiB.  LEAU shows the
+// address for each base register and every accumulator value.
+TEST(Instructions, AccumulatorOffsetsAreSigned) {
+    struct Form {
+        const char* text;
+        uint8_t postbyte;  // with the register bits clear
+        bool sixteen;
+    } forms[] = {
+        {"B,R", 0x85, false},
+        {"A,R", 0x86, false},
+        {"D,R", 0x8B, true },
+    };
+    const uint16_t bases[] = {0x0000, 0x1234, 0x8000, 0xFFF0};
+    std::vector<int> bytes, words{0x7FFF, 0x8000, 0xFFFF};
+    for (int v = 0; v < 0x100; ++v) bytes.push_back(v);
+    for (int v = 0; v < 0x10000; v += 97) words.push_back(v);
+    Machine m;
+    m.bus.poke(0x1000, 0x33);  // LEAU
+    for (const Form& f : forms) {
+        for (uint8_t reg = 0; reg < 4; ++reg) {
+            for (int acc : f.sixteen ? words : bytes) {
+                for (uint16_t base : bases) {
+                    m.bus.poke(0x1001, uint8_t(f.postbyte | reg << 5));
+                    m.cpu.r.pc = 0x1000;
+                    uint16_t* const regs[4] = {&m.cpu.r.x, &m.cpu.r.y, &m.cpu.r.u, &m.cpu.r.s};
+                    *regs[reg] = base;
+                    if (f.sixteen)
+                        m.cpu.r.setD(uint16_t(acc));
+                    else if (f.postbyte == 0x85)
+                        m.cpu.r.b = uint8_t(acc);
+                    else
+                        m.cpu.r.a = uint8_t(acc);
+                    const int offset = f.sixteen ? int16_t(acc) : int8_t(acc);
+                    ASSERT_EQ(m.cpu.step(), Stop::kNone);
+                    ASSERT_EQ(m.cpu.r.u, uint16_t(base + offset))
+                        << f.text << " R=" << int(reg) << " base " << base << " offset " << acc;
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace orvex::run::test

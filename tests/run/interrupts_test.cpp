@@ -1,6 +1,9 @@
 // Interrupts and their frames: SWI, SWI2, SWI3, IRQ, FIRQ and NMI raised
 // by a device on the bus, RTI of the entire and of the fast frame, CWAI
 // and SYNC; and where a run stops.
+#include <cstdio>
+#include <iterator>
+
 #include "cpu_fixture.h"
 
 namespace orvex::run::test {
@@ -27,6 +30,13 @@ void setVectors(Machine& m) {
         m.bus.poke(uint16_t((0x30 + i) << 8), 0x12);  // NOP at each handler
     }
 }
+
+std::string hexByte(unsigned v) {
+    char s[3];
+    std::snprintf(s, sizeof s, "%02X", v & 0xFF);
+    return s;
+}
+std::string hexWord(unsigned v) { return hexByte(v >> 8) + hexByte(v); }
 
 TEST(Interrupts, SoftwareInterruptsPushTheEntireState) {
     struct Case {
@@ -156,6 +166,101 @@ TEST(Interrupts, CwaiStacksFirstAndTheInterruptNoMore) {
     m.cpu.step();
     m.expect("PC=1002 S=0F00 A=01 X=0405 U=0809 CC=80", "RTI after CWAI");
     EXPECT_EQ(m.cpu.cycles - before, 15u);
+}
+
+// Every way into a handler, from every CC it can be taken from, against
+// the datasheet's rules for the frame: FIRQ stacks PC and CC with E clear
+// (whatever E was); everything else, CWAI whatever its mask and a FIRQ
+// that ends a CWAI included, stacks the entire state with E set.  The
+// handler's RTI then pulls exactly that frame back.
+TEST(Interrupts, EveryEntryStacksTheFrameItsRuleNames) {
+    enum Entry { kSwi, kSwi2, kSwi3, kIrq, kFirq, kNmi };
+    struct Way {
+        const char* name;
+        Entry entry;
+        bool cwai;      // CWAI #mask first, then the interrupt
+        uint8_t masks;  // the CC bits the entry sets
+        uint16_t handler;
+    } ways[] = {
+        {"SWI",        kSwi,  false, kI | kF, 0x3400},
+        {"SWI2",       kSwi2, false, 0,       0x3100},
+        {"SWI3",       kSwi3, false, 0,       0x3000},
+        {"IRQ",        kIrq,  false, kI,      0x3300},
+        {"FIRQ",       kFirq, false, kI | kF, 0x3200},
+        {"NMI",        kNmi,  false, kI | kF, 0x3500},
+        {"CWAI, IRQ",  kIrq,  true,  kI,      0x3300},
+        {"CWAI, FIRQ", kFirq, true,  kI | kF, 0x3200},
+        {"CWAI, NMI",  kNmi,  true,  kI | kF, 0x3500},
+    };
+    // CWAI's masks: with E's bit set and clear, each line's mask kept or cleared.
+    const uint8_t cwaiMasks[] = {0xFF, 0xEF, 0xBF, 0xAF, 0x7F, 0x6F, 0x3F, 0x2F, 0x00};
+    for (const Way& w : ways) {
+        const std::vector<uint8_t> masks =
+            w.cwai ? std::vector<uint8_t>(std::begin(cwaiMasks), std::end(cwaiMasks))
+                   : std::vector<uint8_t>{0xFF};
+        for (uint8_t mask : masks) {
+            for (int before = 0; before < 256; ++before) {
+                const uint8_t cc = uint8_t(w.cwai ? before & mask : before);
+                if ((w.entry == kIrq && (cc & kI)) || (w.entry == kFirq && (cc & kF))) continue;
+                std::ostringstream what;
+                what << w.name << " mask " << std::hex << int(mask) << " CC " << before;
+                SCOPED_TRACE(what.str());
+
+                Machine m;
+                setVectors(m);
+                for (uint16_t h : {0x3000, 0x3100, 0x3200, 0x3300, 0x3400, 0x3500})
+                    m.bus.poke(h, 0x3B);  // RTI at each handler
+                uint16_t back = 0x1000;
+                if (w.cwai) {
+                    m.load("3C " + hexByte(mask));
+                    back = 0x1002;
+                } else if (w.entry == kSwi) {
+                    m.load("3F");
+                    back = 0x1001;
+                } else if (w.entry == kSwi2 || w.entry == kSwi3) {
+                    m.load(w.entry == kSwi2 ? "10 3F" : "11 3F");
+                    back = 0x1002;
+                } else {
+                    m.load("12");
+                }
+                m.set("A=01 B=02 DP=03 X=0405 Y=0607 U=0809");
+                m.cpu.r.cc = uint8_t(before);
+                const auto raise = [&] {
+                    if (w.entry == kIrq) m.bus.raise(kIrqLine);
+                    if (w.entry == kFirq) m.bus.raise(kFirqLine);
+                    if (w.entry == kNmi) m.cpu.nmi();
+                };
+                if (w.cwai) {
+                    m.cpu.step();
+                    raise();
+                } else if (w.entry != kSwi && w.entry != kSwi2 && w.entry != kSwi3) {
+                    raise();
+                }
+                m.cpu.step();  // into the handler
+                m.bus.lower(kIrqLine);
+                m.bus.lower(kFirqLine);
+
+                const bool entire = w.entry != kFirq || w.cwai;
+                const uint8_t stacked = entire ? uint8_t(cc | kE) : uint8_t(cc & ~kE);
+                ASSERT_EQ(m.cpu.r.pc, w.handler);
+                ASSERT_EQ(m.cpu.r.s, entire ? 0x0EF4 : 0x0EFD);
+                EXPECT_EQ(m.bus.peek(m.cpu.r.s), stacked) << "the stacked CC";
+                if (entire)
+                    expectEntireFrame(m, stacked, back);
+                else
+                    m.expect("M0EFE=" + hexByte(back >> 8) + " M0EFF=" + hexByte(back & 0xFF),
+                             "the fast frame's PC");
+                EXPECT_EQ(m.cpu.r.cc, stacked | w.masks) << "CC in the handler";
+
+                const uint64_t atRti = m.cpu.cycles;
+                m.cpu.step();
+                EXPECT_EQ(m.cpu.cycles - atRti, entire ? 15u : 6u) << "RTI";
+                m.expect("A=01 B=02 DP=03 X=0405 Y=0607 U=0809 S=0F00 PC=" + hexWord(back) +
+                             " CC=" + hexByte(stacked),
+                         "after RTI");
+            }
+        }
+    }
 }
 
 TEST(Interrupts, SyncWaitsForAnyLine) {

@@ -67,6 +67,38 @@ TEST(Loaders, IntelHexAndItsFaults) {
               "f:2: text after the end-of-file record");
 }
 
+// The start address of each record type that carries one, by format: the
+// S-records' S9, S8 and S7, Intel HEX's 03 (CS:IP, the IP half) and 05,
+// DECB's end block.
+TEST(Loaders, StartAddressOfEachRecordType) {
+    using Load = void (*)(std::string_view, const std::string&, Program&);
+    const std::string decb("\x00\x00\x01\x10\x00\x12\xFF\x00\x00\x12\x34", 11);
+    struct Case {
+        const char* what;
+        Load load;
+        std::string text;
+        uint16_t start;
+    } cases[] = {
+        {"S9",      loadSrecords, "S104100012D9\nS9031234B6\n",                        0x1234},
+        {"S8",      loadSrecords, "S104100012D9\nS804001234B5\n",                      0x1234},
+        {"S7",      loadSrecords, "S104100012D9\nS70500001234B4\n",                    0x1234},
+        {"ihex 03", loadIntelHex, ":0110000012DD\n:0400000300002000D9\n:00000001FF\n", 0x2000},
+        {"ihex 05", loadIntelHex, ":0110000012DD\n:0400000500001234B1\n:00000001FF\n", 0x1234},
+        {"DECB",    loadDecb,     decb,                                                0x1234},
+    };
+    for (const Case& c : cases) {
+        Program p;
+        c.load(c.text, "f", p);
+        EXPECT_EQ(p.image.at(0x1000), 0x12) << c.what;
+        ASSERT_TRUE(p.start) << c.what;
+        EXPECT_EQ(*p.start, c.start) << c.what;
+    }
+    EXPECT_EQ(loadError(loadSrecords, "S104100012D9\nS70500011234B3\n"),
+              "f:2: start address beyond $FFFF");
+    EXPECT_EQ(loadError(loadIntelHex, ":0400000500011234B0\n:00000001FF\n"),
+              "f:1: start address beyond $FFFF");
+}
+
 TEST(Loaders, DecbAndRawImages) {
     Program p;
     const std::string decb(
@@ -135,6 +167,36 @@ TEST(Devices, AciaRegistersAndInterrupt) {
     bus.write(0xE000, 0x35);  // transmit interrupts: the transmitter is always empty
     EXPECT_EQ(bus.lines, kIrqLine);
     EXPECT_TRUE(acia.canInterrupt());
+}
+
+// A master reset empties the receiver: a character already received is
+// dropped (RDRF and the IRQ it raised go), and the next read takes the
+// character after it.
+TEST(Devices, AciaMasterResetEmptiesTheReceiver) {
+    struct Case {
+        const char* input;
+        uint8_t control;  // before the reset
+        uint8_t status;   // the first status after it
+        int data;         // the next data read after it
+    } cases[] = {
+        {"x",  0x15, Acia6850::kTdre,                   0  },
+        {"x",  0x95, Acia6850::kTdre,                   0  },
+        {"xy", 0x15, Acia6850::kTdre | Acia6850::kRdrf, 'y'},
+        {"xy", 0x95, Acia6850::kTdre | Acia6850::kRdrf, 'y'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.input) + " control " + std::to_string(c.control));
+        Bus bus;
+        StringConsole console(c.input);
+        Acia6850 acia(bus, console);
+        ASSERT_TRUE(bus.mapDevice(0xE000, 2, &acia));
+        bus.write(0xE000, c.control);
+        ASSERT_TRUE(bus.read(0xE000) & Acia6850::kRdrf) << "x received";
+        bus.write(0xE000, 0x03);
+        EXPECT_EQ(bus.lines, 0) << "no interrupt after a master reset";
+        EXPECT_EQ(bus.read(0xE000), c.status);
+        EXPECT_EQ(bus.read(0xE001), c.data);
+    }
 }
 
 TEST(Devices, FlexCallsReturnToTheirCaller) {

@@ -151,6 +151,42 @@ input=in.txt r --acia=0xC000 --start=START irqecho.asm --expect='MEM[COUNT]=3'
 expect_run "ACIA receive interrupts, a wait in BRA *" 0 'branch to itself at $0416 (DONE)'
 [ "$out" = "hi!" ] && pass "the interrupt handler echoes its input" || fail "irq echo: '$out'"
 
+# ---- CWAI with a mask that clears E waits for the ACIA's interrupts: the
+# frame is the entire one all the same, and the handler stores each
+# character at B,U with B counting up from -3 (a signed offset).  The same
+# program stepped for --trace-file ends in the same state as run without it.
+cat >cwai.asm <<'EOF'
+ACIA     EQU  $C000
+         ORG  $0400
+START    LDS  #$0400
+         LDX  #IRQ
+         STX  $FFF8        the IRQ vector
+         LDA  #3
+         STA  ACIA
+         LDA  #$95         receive interrupts on
+         STA  ACIA
+         LDU  #BUF+3
+         LDB  #$FD         -3
+WAIT     CWAI #$6F
+         INCB
+         BNE  WAIT
+         LDX  #$1234
+DONE     BRA  DONE
+IRQ      LDA  ACIA+1
+         STA  B,U
+         RTI
+BUF      RMB  3
+EOF
+printf 'abc' >in.txt
+cwai_expect='MEM[BUF]=$61,MEM[BUF+1]=$62,MEM[BUF+2]=$63,B=0,X=$1234,S=$0400'
+input=in.txt r --acia=0xC000 --start=START cwai.asm --expect="$cwai_expect"
+expect_run "CWAI #\$6F and IRQ handlers storing at B,U" 0 'branch to itself at $0421 (DONE)'
+plain=$err
+input=in.txt r --acia=0xC000 --start=START cwai.asm --expect="$cwai_expect" --trace-file=cwai.trace
+expect_run "the same with --trace-file" 0
+[ "$err" = "$plain" ] && [ -s cwai.trace ] && pass "stepped for the trace, the same end state" ||
+  fail "with --trace-file: $err; without: $plain"
+
 # ---- a FLEX utility: PSTRNG, OUTDEC, OUTHEX, GETCHR, PUTCHR, PCRLF, WARMS
 cat >flexprog.asm <<'EOF'
 PSTRNG   EQU  $CD1E
