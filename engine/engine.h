@@ -398,7 +398,7 @@ class Engine {
     uint16_t dataAddress() const { return module_.open ? module_.data : loc; }
     void os9Call();
     void dateStamp(bool binary);
-    void pragma(bool lenient);
+    void switchWords();  // of OPT, PRAGMA and *PRAGMA
     bool complementFirst(int start) const;
     // ---- OS-9 modules (modules.cpp)
     void moduleStart();

@@ -124,11 +124,19 @@ void Engine::dateStamp(bool binary) {
     for (char c : text.view()) append(uint8_t(c));
 }
 
-// PRAGMA name,name...: each name switches its rule on, as OPT does; an
-// unknown name is an error, or with *PRAGMA (`lenient`) ignored.
-void Engine::pragma(bool lenient) {
+// The words of an OPT, PRAGMA or *PRAGMA line, each switching its rule on
+// as its command-line switch does.  Once any extension is on no word goes
+// unremarked: PRAGMA makes an unknown word an error (with --pragma), and
+// every other word that changes nothing is warned of, naming it, since a
+// source that counts on it may assemble otherwise than its writer meant.
+// Without --pragma a PRAGMA line switches nothing on (the extended syntax
+// passes it over), not even a word that OPT knows.
+void Engine::switchWords() {
+    const bool acts = pstype == kOpt || dialect.pragmas;
+    const char* directive = pstype == kOpt ? "OPT" : pstype == kPragma ? "PRAGMA" : "*PRAGMA";
     Dialect d = dialect;
     for (;;) {
+        const int first = pos;
         char word[20];
         int n = 0;
         bool tooLong = false;
@@ -141,12 +149,24 @@ void Engine::pragma(bool lenient) {
         }
         word[n] = '\0';
         const DialectSwitch* s = tooLong || n == 0 ? nullptr : optSwitch(word);
-        if (s)
+        if (s && acts) {
             s->apply(d);
-        else if (!lenient)
+        } else if (pstype == kPragma && acts) {
             error(kErrPragma, std::string_view(word, std::size_t(n)));
+        } else if (n > 0) {
+            // The word as written, with its directive: "PRAGMA autobranchlength".
+            std::string text = std::string(directive) + ' ';
+            text.append(linebuf + first, std::size_t(pos - first));
+            if (s)
+                warn(text + ": passed over without --pragma (OPT " + word + " switches it on)",
+                     WarningKind::kInactiveWord, first, pos);
+            else
+                warn(text + ": an unknown word, passed over", WarningKind::kUnknownWord, first,
+                     pos);
+        }
         if (at() != ',') break;
         ++pos;
+        afterComma();
     }
     setDialect(d);
     if (dialect.extended()) usedExtended = true;

@@ -163,8 +163,8 @@ void Engine::pseudo() {
     case kEmod: moduleEnd(); break;
     case kStruct: structStart(); break;
     case kEndstruct: structEnd(); break;
-    case kPragma: pragma(false); break;
-    case kStarPragma: pragma(true); break;
+    case kPragma:
+    case kStarPragma: switchWords(); break;
     case kFill: fill(false); break;
     case kZmb: fill(true); break;
 
@@ -178,9 +178,11 @@ void Engine::pseudo() {
 // OPT EXTENDED and OPT PRECEDENCE switch the extended syntax on from this
 // line on, OPT KEEPZERO the written zero offset, OPT CASE case-sensitive
 // names and OPT 6309 the 6309's instructions (each as its command-line
-// switch does, keeping the others as they are); any other option is
-// accepted and ignored.
+// switch does, keeping the others as they are).  The default dialect reads
+// the first word only and passes over any other option without a word, as
+// it always has; once an extension is on, every word of the list counts.
 void Engine::option() {
+    if (dialect.extended()) return switchWords();
     char word[20];
     int n = 0;
     for (int p = pos; n < 19; ++p) {
@@ -195,7 +197,7 @@ void Engine::option() {
         Dialect d = dialect;
         s->apply(d);
         setDialect(d);
-        if (dialect.extended()) usedExtended = true;
+        if (dialect.extended()) switchWords();  // the rest of the list, in the new dialect
     }
 }
 

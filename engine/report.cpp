@@ -50,6 +50,8 @@ constexpr std::string_view kWarningNames[] = {
     "star-in-list",
     "register-sizes",
     "letter-case",
+    "unknown-word",
+    "inactive-word",
 };
 // clang-format on
 

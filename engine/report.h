@@ -23,6 +23,8 @@ enum class WarningKind : uint8_t {
     kStarInList,       // "*" in a later item of a data list: that item's address
     kRegisterSizes,    // EXG or TFR between an 8- and a 16-bit register
     kLetterCase,       // two spellings of one name that differ in letter case
+    kUnknownWord,      // a word of OPT or PRAGMA that names no switch
+    kInactiveWord,     // a switch's word that the line does not act on (PRAGMA without --pragma)
 };
 
 struct Report {

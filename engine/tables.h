@@ -247,9 +247,9 @@ inline constexpr ExtendedOpcode extopctable[kExtendedRows] = {
     {{"direct",  1, kSetdp,   0x00, kPseudo   }, &Dialect::moreDirectives  },
     {{"page",    1, kIgnored, 0x00, kPseudo   }, &Dialect::moreDirectives  },
     {{"subttl",  1, kIgnored, 0x00, kPseudo   }, &Dialect::moreDirectives  },
-    {{"pragma",  1, kPragma,  0x00, kPseudo   }, &Dialect::pragmas         },  // before the ignored one
+    {{"pragma",  1, kPragma,  0x00, kPseudo   }, &Dialect::pragmas         },
     {{"*pragma", 1, kStarPragma, 0x00, kPseudo}, &Dialect::pragmas         },
-    {{"pragma",  1, kIgnored, 0x00, kPseudo   }, &Dialect::moreDirectives  },
+    {{"pragma",  1, kPragma,  0x00, kPseudo   }, &Dialect::moreDirectives  },  // its words read, none acted on
     {{"name",    1, kIgnored, 0x00, kPseudo   }, &Dialect::moreDirectives  },
     {{"llen",    1, kIgnored, 0x00, kPseudo   }, &Dialect::moreDirectives  },
     {{"include", 1, kInclude, 0x00, kPseudo   }, &Dialect::includes        },

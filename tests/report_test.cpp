@@ -203,6 +203,12 @@ TEST(Reports, EachCodeItsOriginSpanMessageAndLine) {
             unsigned(WarningKind::kLetterCase), "letter-case", "", 2, "", 0, "recal", 1,
             "recal and Recal are one symbol: names are case-free (--case or OPT CASE tells them "
             "apart)", ""},
+        {"unknown switch word: the word", kExtended, " OPT keepzero,nol", {}, W,
+            unsigned(WarningKind::kUnknownWord), "unknown-word", "", 1, "", 0, "nol", 15,
+            "OPT nol: an unknown word, passed over", ""},
+        {"switch word not acted on: the word", kExtended, " PRAGMA bangor", {}, W,
+            unsigned(WarningKind::kInactiveWord), "inactive-word", "", 1, "", 0, "bangor", 9,
+            "PRAGMA bangor: passed over without --pragma (OPT BANGOR switches it on)", ""},
     };
     // clang-format on
     // Each code's name is part of the format editors read: every error code
@@ -213,7 +219,7 @@ TEST(Reports, EachCodeItsOriginSpanMessageAndLine) {
                         [&](const RecordCase& c) { return c.severity == E && c.code == code; }))
             << "no row for error code " << code;
     const unsigned firstKind = unsigned(WarningKind::kFoldedName),
-                   lastKind = unsigned(WarningKind::kLetterCase);
+                   lastKind = unsigned(WarningKind::kInactiveWord);
     for (unsigned kind = firstKind; kind <= lastKind; ++kind)
         EXPECT_TRUE(
             std::any_of(std::begin(cases), std::end(cases),
@@ -321,7 +327,7 @@ TEST(Reports, EachCodeHasANameOfItsOwn) {
     for (WarningKind k :
          {WarningKind::kFoldedName, WarningKind::kGluedText, WarningKind::kEvaluationOrder,
           WarningKind::kRegisterName, WarningKind::kStarInList, WarningKind::kRegisterSizes,
-          WarningKind::kLetterCase})
+          WarningKind::kLetterCase, WarningKind::kUnknownWord, WarningKind::kInactiveWord})
         take(Severity::kWarning, unsigned(k));
 }
 

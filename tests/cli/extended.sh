@@ -122,6 +122,30 @@ run -q -x -w -e quiet.err listed.asm
 check "-x -w -e: no warning listed" test "$(grep -c warning quiet.err)" -eq 0
 check "-x -w -e: the errors still listed" test "$(grep -c ':error ' quiet.err)" -eq 2
 
+# A switch word that changes nothing is named on standard error in every
+# extended preset, and leaves the status and outputs alone; the default
+# dialect passes over OPT's words without a word.
+printf ' pragma autobranchlength\n opt l,case\n BRA L1\nL1 NOP\n' >words.asm
+run -q words.asm
+check "default: an unknown PRAGMA is an unknown opcode" grep -q '^words.asm:1:2: error: Unknown opcode$' err.txt
+check "default: OPT's words pass without a word" test "$(grep -c 'words.asm:2' err.txt)" -eq 0
+for opt in -x --precedence; do
+    run -q "$opt" words.asm
+    check "$opt words: exit 0" test "$status" -eq 0
+    check "$opt words: the unknown words named" test "$err" = 'words.asm:1:9: warning: PRAGMA autobranchlength: an unknown word, passed over
+ pragma autobranchlength
+words.asm:2:6: warning: OPT l: an unknown word, passed over
+ opt l,case'
+    # S1, count 06, 0000, 20 00 12: 06+20+12 = 38, checksum C7
+    check "$opt words: the bytes as without the words" cmp -s words.s19 <(printf 'S1060000200012C7\r\nS9030000FC\r\n')
+    run -q -w "$opt" words.asm
+    check "$opt -w words: silent" test -z "$err"
+done
+run -q --os9 words.asm
+check "--os9 words: an unknown PRAGMA is an error" grep -q '^words.asm:1:9: error: Unknown pragma: AUTOBRANCHLENGTH$' err.txt
+run -q -x --diagnostics-format json words.asm
+check "-x json: the warning's kind" grep -q '"unknown-word"' err.txt
+
 # --- the hint for new users ---------------------------------------------------
 printf '   ; a note\n NOP\n FCB 1, 2\n FCN /AB/\n' >hint.asm
 run -e hint.err hint.asm
