@@ -270,6 +270,7 @@ a device as a raw binary|2|/dev/zero: not a regular file|--format=bin --load=0 /
 a device as a ROM|2|/dev/zero: not a regular file|--rom=/dev/zero@0xF000
 a device as symbols|2|/dev/zero: not a regular file|--symbols=/dev/zero prog.asm --start=0x1000
 a ROM larger than 64 KiB|2|big.rom: larger than 64 KiB can hold|--rom=big.rom@0 prog.asm --start=0x1000
+a pipe read only as far as 64 KiB|2|larger than 64 KiB can hold|--rom=<(head -c 70000 /dev/zero)@0 prog.asm --start=0x1000
 a trace to a full device|2|/dev/full: write error: No space left on device|prog.asm --start=0x1000 --trace-file=/dev/full
 the trace over the source|2|--trace-file ./prog.asm would replace the input prog.asm|prog.asm --start=0x1000 --trace-file=./prog.asm
 a negative cycle limit|2|--max-cycles: '-5' is not a number of cycles|prog.asm --start=0x1000 --max-cycles=-5

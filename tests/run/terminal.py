@@ -1,0 +1,144 @@
+#!/usr/bin/env python3
+"""orvex-run on a terminal (a pseudo-terminal): a program that prompts and
+then polls its ACIA.  The prompt shows while the program polls, keys reach
+it as typed with no echo of the terminal's own, Enter arrives as CR, and
+Ctrl-C or SIGTERM end the run with its summary and the terminal's settings
+back as they were.
+
+    terminal.py ORVEX_RUN
+"""
+import fcntl
+import os
+import pty
+import select
+import signal
+import subprocess
+import sys
+import tempfile
+import termios
+import time
+
+PROGRAM = """\
+ACIA     EQU  $E000
+         ORG  $0400
+START    LDA  #3
+         STA  ACIA
+         LDX  #PROMPT
+PUT      LDA  ,X+
+         BEQ  WAIT
+         STA  ACIA+1
+         BRA  PUT
+WAIT     LDA  ACIA
+         LSRA
+         BCC  WAIT         nothing typed yet
+         LDA  ACIA+1
+         CMPA #13
+         BNE  ECHO
+         LDA  #'!          Enter, as CR
+ECHO     STA  ACIA+1
+         BRA  WAIT
+PROMPT   FCC  /name? /
+         FCB  0
+         END  START
+"""
+
+failures = []
+
+
+def check(ok, what):
+    print(("ok   " if ok else "FAIL: ") + what)
+    if not ok:
+        failures.append(what)
+
+
+def read_until(fd, text, seconds=10.0):
+    """The terminal's output until `text` shows (or the time is up)."""
+    got = b""
+    end = time.monotonic() + seconds
+    while text not in got and time.monotonic() < end:
+        ready, _, _ = select.select([fd], [], [], 0.1)
+        if ready:
+            try:
+                chunk = os.read(fd, 4096)
+            except OSError:
+                break
+            if not chunk:
+                break
+            got += chunk
+    return got
+
+
+def settings(fd):
+    attrs = termios.tcgetattr(fd)
+    return attrs[0], attrs[3]  # iflag, lflag
+
+
+def start(orvex_run, source):
+    master, slave = pty.openpty()
+
+    def controlling_terminal():
+        os.setsid()
+        fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+
+    proc = subprocess.Popen(
+        [orvex_run, "-x", "--acia=0xE000", source],
+        stdin=slave, stdout=slave, stderr=slave,
+        preexec_fn=controlling_terminal, close_fds=True)
+    return proc, master, slave
+
+
+def session(orvex_run, source, stop):
+    proc, master, slave = start(orvex_run, source)
+    before = settings(slave)
+    check(before[1] & termios.ICANON and before[1] & termios.ECHO,
+          "the terminal starts cooked, with echo")
+
+    got = read_until(master, b"name? ")
+    check(b"name? " in got, "the prompt shows while the program polls (%r)" % got)
+    iflag, lflag = settings(slave)
+    check(not lflag & termios.ICANON and not lflag & termios.ECHO and not iflag & termios.ICRNL,
+          "raw, without echo, while the ACIA reads")
+
+    os.write(master, b"ab")
+    got = read_until(master, b"ab", 5)
+    check(got == b"ab", "keys reach the program as typed, echoed once (%r)" % got)
+    os.write(master, b"\r")
+    got = read_until(master, b"!", 5)
+    check(got == b"!", "Enter arrives as CR (%r)" % got)
+
+    if stop == "SIGINT":
+        os.write(master, b"\x03")  # Ctrl-C, through the terminal
+    else:
+        proc.send_signal(signal.SIGTERM)
+    got = read_until(master, b"cycles", 10)
+    try:
+        status = proc.wait(10)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        status = proc.wait()
+    got += read_until(master, b"\0", 0.5)
+    want = 128 + (signal.SIGINT if stop == "SIGINT" else signal.SIGTERM)
+    check(status == want, "%s: exit status %d (%d)" % (stop, want, status))
+    check(("\r\norvex-run: interrupted by %s at $04" % stop).encode() in got,
+          "%s: the summary says where the run stopped, on a line of its own (%r)" % (stop, got))
+    check(b"PC=04" in got and b"instructions" in got, "%s: the registers and counts" % stop)
+    check(settings(slave) == before, "%s: the terminal's settings restored" % stop)
+    os.close(master)
+    os.close(slave)
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit("usage: terminal.py ORVEX_RUN")
+    with tempfile.TemporaryDirectory() as work:
+        source = os.path.join(work, "prompt.asm")
+        with open(source, "w") as f:
+            f.write(PROGRAM)
+        session(sys.argv[1], source, "SIGINT")
+        session(sys.argv[1], source, "SIGTERM")
+    print("run.terminal: %d failed" % len(failures))
+    sys.exit(1 if failures else 0)
+
+
+if __name__ == "__main__":
+    main()
