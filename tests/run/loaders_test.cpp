@@ -137,6 +137,24 @@ TEST(Devices, AciaRegistersAndInterrupt) {
     EXPECT_TRUE(acia.canInterrupt());
 }
 
+// After the input ended, a program that keeps reading an empty ACIA waits
+// for what cannot come: the ACIA ends the run; a character written out
+// between the reads shows that the program still works.
+TEST(Devices, AciaGivesUpOnAProgramWaitingForEndedInput) {
+    Bus bus;
+    StringConsole console("");
+    Acia6850 acia(bus, console);
+    ASSERT_TRUE(bus.mapDevice(0xE000, 2, &acia));
+    for (uint32_t i = 1; i < Acia6850::kPatience; ++i) bus.read(0xE000);
+    bus.write(0xE001, '.');
+    for (uint32_t i = 1; i < Acia6850::kPatience; ++i) bus.read(0xE000);
+    EXPECT_FALSE(bus.lines & kStopLine) << "output between the reads";
+    EXPECT_FALSE(acia.gaveUp());
+    bus.read(0xE001);
+    EXPECT_TRUE(bus.lines & kStopLine);
+    EXPECT_TRUE(acia.gaveUp());
+}
+
 TEST(Devices, FlexCallsReturnToTheirCaller) {
     Bus bus;
     Cpu6809 cpu(bus);
