@@ -6,6 +6,10 @@ namespace orvex::run {
 
 namespace {
 
+// How far past a name an address is still written as NAME+n: a field of
+// a record or an element of a short table.
+constexpr unsigned kNameReach = 15;
+
 std::string hex4(uint16_t v) {
     char t[8];
     std::snprintf(t, sizeof t, "$%04X", unsigned(v));
@@ -15,7 +19,7 @@ std::string hex4(uint16_t v) {
 // " (NAME)" when the address has a name.
 std::string named(uint16_t a, const Names* names) {
     if (!names) return "";
-    const std::string n = names->nameOf(a);
+    const std::string n = names->nameNear(a, kNameReach);
     return n.empty() ? "" : " (" + n + ")";
 }
 
@@ -171,7 +175,8 @@ End Session::run(uint64_t maxCycles, std::FILE* trace, const Names* names) {
             const bool flexCall = flex_ && Flex::isEntry(pc);
             const Disassembly d = disassembler_.at(
                 pc, [&](uint16_t a) { return bus.peek(a); },
-                [&](uint16_t a) { return names ? names->nameOf(a) : std::string(); }, cpu.r.dp);
+                [&](uint16_t a) { return names ? names->nameNear(a, kNameReach) : std::string(); },
+                cpu.r.dp);
             stop = cpu.step();
             if (cpu.instructions != count) {
                 traceLine(trace, pc, d, names);
@@ -208,7 +213,8 @@ void Session::traceLine(std::FILE* out, uint16_t pc, const Disassembly& d, const
         bytes += b;
     }
     std::string label = names ? names->nameOf(pc) : "";
-    if (label.size() > 8) label.resize(8);
+    // A longer label is cut to its column, and marked so.
+    if (label.size() > 8) label = label.substr(0, 7) + "~";
     const Registers& r = cpu.r;
     std::fprintf(out,
                  "%04X  %-10s %-8s %-6s %-18s A=%02X B=%02X X=%04X Y=%04X U=%04X S=%04X DP=%02X "

@@ -105,6 +105,11 @@ TEST(Loaders, SymbolsFile) {
     EXPECT_EQ(names.find("done"), 0x101A);
     EXPECT_EQ(names.find("PUTS"), 0x101C);
     EXPECT_EQ(names.nameOf(0x101C), "puts");
+    // Near a name: NAME+n within the reach, the nearest name below.
+    EXPECT_EQ(names.nameNear(0x101C, 15), "puts");
+    EXPECT_EQ(names.nameNear(0x101D, 15), "puts+1");
+    EXPECT_EQ(names.nameNear(0x102B, 15), "puts+15");
+    EXPECT_EQ(names.nameNear(0x102C, 15), "");
     Names bad;
     try {
         loadSymbols("X EQU 12\n", "s", bad);

@@ -95,6 +95,14 @@ first=$(head -n 1 trace.txt)
 grep -q '^1013  8D07                BSR    PUTS ' trace.txt && pass "the trace names branch targets" ||
   fail "no 'BSR PUTS' in the trace"
 
+# ---- the trace's columns (-x for a long name): a long label marked as cut,
+# a 16-bit offset in signed decimal, an address near a name as NAME+n
+printf ' ORG $1000\nVERYLONGNAME LEAX -300,S\n LDA BUF+1\n BRA *\nBUF FCB 1,2\n' >columns.asm
+r -x columns.asm --start=0x1000 --trace
+[[ "$err" == *"1000  30E9FED4   VERYLON~ LEAX   -300,S  "* ]] &&
+  pass "the trace: a cut label, a signed 16-bit offset" || fail "trace columns: $err"
+[[ "$err" == *"LDA    BUF+1  "* ]] && pass "the trace: NAME+n" || fail "trace NAME+n: $err"
+
 # ---- names from a symbols file for an object file: --start, --until, the trace
 "$asm" -q strout.asm -o syms.s19 --no-listing --symbols strout.sym
 r --acia=0xE000 --symbols=strout.sym --start=START --until=PUTS+8 --trace syms.s19
@@ -334,7 +342,7 @@ expect_run "input ended while the program polls" 0 \
 printf ' ORG $1000\nSTART LDA #1\n STA $2000\n' >falls.asm
 r falls.asm --start=START
 expect_run "PC reaching memory nothing loaded" 5 \
-  'PC reached $1005, where nothing was loaded, after the instruction at $1002'
+  'PC reached $1005 (START+5), where nothing was loaded, after the instruction at $1002 (START+2)'
 [[ "$err" == *"instructions 2"* ]] && pass "the runaway stops at once" || fail "runaway: $err"
 r falls.asm --start=START --run-anywhere --max-cycles=1000
 expect_run "--run-anywhere runs on through zeros" 3 "cycle limit reached"
