@@ -73,7 +73,7 @@ def settings(fd):
     return attrs[0], attrs[3]  # iflag, lflag
 
 
-def start(orvex_run, source):
+def start(orvex_run, source, *options):
     master, slave = pty.openpty()
 
     def controlling_terminal():
@@ -81,7 +81,7 @@ def start(orvex_run, source):
         fcntl.ioctl(0, termios.TIOCSCTTY, 0)
 
     proc = subprocess.Popen(
-        [orvex_run, "-x", "--acia=0xE000", source],
+        [orvex_run, "-x", "--acia=0xE000", *options, source],
         stdin=slave, stdout=slave, stderr=slave,
         preexec_fn=controlling_terminal, close_fds=True)
     return proc, master, slave
@@ -127,6 +127,19 @@ def session(orvex_run, source, stop):
     os.close(slave)
 
 
+def trace(orvex_run, source):
+    """--trace on the terminal: each character the program writes shows
+    before the trace line of the instruction that wrote it."""
+    proc, master, slave = start(orvex_run, source, "--trace")
+    got = read_until(master, b"BCC", 10)
+    proc.send_signal(signal.SIGINT)
+    proc.wait(10)
+    os.close(master)
+    os.close(slave)
+    check(b"n040C  B7E001" in got and b"a040C  B7E001" in got and b" 040C  B7E001" in got,
+          "--trace interleaves with the program's output (%r)" % got[:400])
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit("usage: terminal.py ORVEX_RUN")
@@ -136,6 +149,7 @@ def main():
             f.write(PROGRAM)
         session(sys.argv[1], source, "SIGINT")
         session(sys.argv[1], source, "SIGTERM")
+        trace(sys.argv[1], source)
     print("run.terminal: %d failed" % len(failures))
     sys.exit(1 if failures else 0)
 
