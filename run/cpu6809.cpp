@@ -104,8 +104,9 @@ void Cpu6809::runTo(bool single) {
     }
 }
 
-// Before an instruction, when a line is asserted, the processor waits,
-// an NMI is pending or PC is on a trap page.
+// Before an instruction, when a line is asserted (or a device asks the
+// run to end), the processor waits, an NMI is pending or PC is at a trap
+// or a guarded address.
 Cpu6809::Attend Cpu6809::attend() {
     if (bus_.lines & kStopLine) {
         stopAt = r.pc;
