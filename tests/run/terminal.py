@@ -143,6 +143,11 @@ def trace(orvex_run, source):
 def main():
     if len(sys.argv) != 2:
         sys.exit("usage: terminal.py ORVEX_RUN")
+    try:
+        os.close(os.open("/dev/ptmx", os.O_RDWR | os.O_NOCTTY))
+    except OSError as e:
+        print("no pseudo-terminals here (%s): skipped" % e)
+        sys.exit(77)
     with tempfile.TemporaryDirectory() as work:
         source = os.path.join(work, "prompt.asm")
         with open(source, "w") as f:
