@@ -224,6 +224,17 @@ Options parse(int argc, char** argv) {
             *o->second = v;
         } else if (auto m = repeatable.find(name); m != repeatable.end()) {
             m->second->push_back(value());
+        } else if (!isLong && arg.size() > 2) {
+            // Short switches together, as -qx: each must be one.
+            for (std::size_t k = 1; k < arg.size(); ++k) {
+                const std::string one = std::string("-") + arg[k];
+                if (auto f = flags.find(one); f != flags.end())
+                    *f->second = true;
+                else if (const DialectSwitch* sw = commandLineSwitch(one))
+                    sw->apply(opt.assembly.dialect);
+                else
+                    usageError("unknown option '" + arg + "'");
+            }
         } else {
             usageError("unknown option '" + name + "'");
         }

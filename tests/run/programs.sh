@@ -308,6 +308,8 @@ two --acia|2|--acia given twice, as '0xE000' and '0xE002'|prog.asm --start=0x100
 two FILEs|2|one FILE only, not 'prog.asm' and 'tiny.asm'|prog.asm tiny.asm
 an unknown option|2|unknown option '--bogus'|--bogus prog.asm
 a flag given a value|2|--trace takes no value|prog.asm --trace=yes
+short switches together|0||-qx prog.asm --start=0x1000
+short switches with an unknown one|2|unknown option '-qz'|-qz prog.asm --start=0x1000
 ROWS
 [ "$(cat prog.asm)" = "$(printf ' ORG $1000\nSTART LDA #1\n BRA *\nBUF FCB 0,0')" ] &&
   pass "the source is intact after the refused trace" || fail "prog.asm changed"
