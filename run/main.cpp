@@ -526,7 +526,8 @@ int main(int argc, char** argv) {
             std::setvbuf(trace, buffer, _IOFBF, sizeof buffer);
         }
     }
-    // Ctrl-C and SIGTERM end the run at an instruction, with its summary;
+    // Ctrl-C and SIGTERM (and Ctrl-\ or a hang-up, which would leave a raw
+    // terminal behind) end the run at an instruction, with its summary;
     // a second one ends the program at once.
     struct sigaction action = {};
     action.sa_handler = onSignal;
@@ -534,6 +535,8 @@ int main(int argc, char** argv) {
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGQUIT, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
     const End end = session.run(maxCycles, trace, names.empty() ? nullptr : &names);
     console.restore();
     int status = exitStatus(end);

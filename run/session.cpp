@@ -260,7 +260,11 @@ std::string Session::describe(End end, const Names* names) const {
         return "input ended while the program waits for it (polling the ACIA at " + hex4(aciaAt_) +
                "), at " + hex4(at) + named(at, names);
     case End::kSignal:
-        return std::string("interrupted by ") + (stopSignal == SIGTERM ? "SIGTERM" : "SIGINT") +
+        return std::string("interrupted by ") +
+               (stopSignal == SIGTERM   ? "SIGTERM"
+                : stopSignal == SIGQUIT ? "SIGQUIT"
+                : stopSignal == SIGHUP  ? "SIGHUP"
+                                        : "SIGINT") +
                " at " + hex4(cpu.r.pc) + named(cpu.r.pc, names);
     }
     return "";

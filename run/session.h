@@ -36,7 +36,7 @@ enum class End {
     kNoFlexEntry,  // a FLEX entry point that is not provided
     kRunaway,      // PC reached memory that nothing loaded
     kInputWait,    // the program polls the ACIA for input that has ended
-    kSignal,       // SIGINT or SIGTERM (stopSignal)
+    kSignal,       // SIGINT, SIGTERM, SIGQUIT or SIGHUP (stopSignal)
 };
 
 // The exit status of an end: 0 stopped as asked, 3 limit, 4 undefined,

@@ -2,7 +2,7 @@
 """orvex-run on a terminal (a pseudo-terminal): a program that prompts and
 then polls its ACIA.  The prompt shows while the program polls, keys reach
 it as typed with no echo of the terminal's own, Enter arrives as CR, and
-Ctrl-C or SIGTERM end the run with its summary and the terminal's settings
+Ctrl-C, Ctrl-\\ or SIGTERM end the run with its summary and the terminal's settings
 back as they were.
 
     terminal.py ORVEX_RUN
@@ -75,6 +75,7 @@ def settings(fd):
 
 def start(orvex_run, source, *options):
     master, slave = pty.openpty()
+    before = settings(slave)  # before the program can change them
 
     def controlling_terminal():
         os.setsid()
@@ -84,12 +85,11 @@ def start(orvex_run, source, *options):
         [orvex_run, "-x", "--acia=0xE000", *options, source],
         stdin=slave, stdout=slave, stderr=slave,
         preexec_fn=controlling_terminal, close_fds=True)
-    return proc, master, slave
+    return proc, master, slave, before
 
 
 def session(orvex_run, source, stop):
-    proc, master, slave = start(orvex_run, source)
-    before = settings(slave)
+    proc, master, slave, before = start(orvex_run, source)
     check(before[1] & termios.ICANON and before[1] & termios.ECHO,
           "the terminal starts cooked, with echo")
 
@@ -108,6 +108,8 @@ def session(orvex_run, source, stop):
 
     if stop == "SIGINT":
         os.write(master, b"\x03")  # Ctrl-C, through the terminal
+    elif stop == "SIGQUIT":
+        os.write(master, b"\x1c")  # Ctrl-\\
     else:
         proc.send_signal(signal.SIGTERM)
     got = read_until(master, b"cycles", 10)
@@ -117,7 +119,7 @@ def session(orvex_run, source, stop):
         proc.kill()
         status = proc.wait()
     got += read_until(master, b"\0", 0.5)
-    want = 128 + (signal.SIGINT if stop == "SIGINT" else signal.SIGTERM)
+    want = 128 + getattr(signal, stop)
     check(status == want, "%s: exit status %d (%d)" % (stop, want, status))
     check(("\r\norvex-run: interrupted by %s at $04" % stop).encode() in got,
           "%s: the summary says where the run stopped, on a line of its own (%r)" % (stop, got))
@@ -130,10 +132,16 @@ def session(orvex_run, source, stop):
 def trace(orvex_run, source):
     """--trace on the terminal: each character the program writes shows
     before the trace line of the instruction that wrote it."""
-    proc, master, slave = start(orvex_run, source, "--trace")
+    proc, master, slave, _ = start(orvex_run, source, "--trace")
     got = read_until(master, b"BCC", 10)
     proc.send_signal(signal.SIGINT)
-    proc.wait(10)
+    # Read on: the trace must not block on a full terminal while it ends.
+    end = time.monotonic() + 20
+    while proc.poll() is None and time.monotonic() < end:
+        read_until(master, b"\0", 0.2)
+    if proc.poll() is None:
+        proc.kill()
+    proc.wait()
     os.close(master)
     os.close(slave)
     check(b"n040C  B7E001" in got and b"a040C  B7E001" in got and b" 040C  B7E001" in got,
@@ -154,6 +162,7 @@ def main():
             f.write(PROGRAM)
         session(sys.argv[1], source, "SIGINT")
         session(sys.argv[1], source, "SIGTERM")
+        session(sys.argv[1], source, "SIGQUIT")
         trace(sys.argv[1], source)
     print("run.terminal: %d failed" % len(failures))
     sys.exit(1 if failures else 0)
