@@ -12,6 +12,14 @@ void Acia6850::fetch(bool wait) {
         received_ = c;
 }
 
+void Acia6850::foundNothing() {
+    if (!ended_ || received_ >= 0) return;
+    if (++emptyReads_ >= kPatience) {
+        gaveUp_ = true;
+        bus_.raise(kStopLine);
+    }
+}
+
 void Acia6850::update() {
     const bool irq = (receiveInterrupts() && received_ >= 0) || transmitInterrupts();
     if (irq)
@@ -26,10 +34,12 @@ uint8_t Acia6850::read(uint16_t offset) {
         update();
         uint8_t status = kTdre;
         if (received_ >= 0) status |= kRdrf;
+        foundNothing();
         if (bus_.lines & kIrqLine) status |= kIrq;
         return status;
     }
     fetch(false);
+    foundNothing();
     const uint8_t c = received_ >= 0 ? uint8_t(received_) : 0;
     received_ = -1;
     update();
@@ -48,6 +58,7 @@ void Acia6850::write(uint16_t offset, uint8_t value) {
         return;
     }
     console_.put(value);
+    emptyReads_ = 0;  // a program that still writes is not stuck
     update();
 }
 

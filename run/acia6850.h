@@ -28,18 +28,27 @@ class Acia6850 : public Device {
 
     // Status bits.
     static constexpr uint8_t kRdrf = 0x01, kTdre = 0x02, kIrq = 0x80;
+    // Reads that find no character, after the input has ended and with
+    // nothing written out between them, before the program counts as
+    // waiting for input that cannot come: the run then ends (kStopLine).
+    static constexpr uint32_t kPatience = 65536;
+    // True once the ACIA ended the run so.
+    bool gaveUp() const { return gaveUp_; }
 
   private:
     bool receiveInterrupts() const { return control_ & 0x80; }
     bool transmitInterrupts() const { return (control_ & 0x60) == 0x20; }
     void fetch(bool wait);
     void update();
+    void foundNothing();
 
     Bus& bus_;
     Console& console_;
     uint8_t control_ = 0;
     int received_ = -1;  // the character in the receive register, or -1
     bool ended_ = false;
+    uint32_t emptyReads_ = 0;
+    bool gaveUp_ = false;
 };
 
 }  // namespace orvex::run

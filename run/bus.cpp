@@ -34,8 +34,24 @@ bool Bus::isDevice(uint16_t addr) const {
 
 uint8_t Bus::readSlow(uint16_t addr) {
     for (const Mapping& m : devices_)
-        if (addr >= m.base && addr < m.base + m.size)
-            return m.device->read(uint16_t(addr - m.base));
+        if (addr >= m.base && addr < m.base + m.size) {
+            const uint8_t v = m.device->read(uint16_t(addr - m.base));
+            deviceReads_[nextDeviceRead_] = {addr, v, true};
+            nextDeviceRead_ = (nextDeviceRead_ + 1) % deviceReads_.size();
+            return v;
+        }
+    return mem_[addr];
+}
+
+uint8_t Bus::lastRead(uint16_t addr) const {
+    if (isDevice(addr)) {
+        // The newest first: an opcode and its postbyte may read one register twice.
+        for (std::size_t i = 1; i <= deviceReads_.size(); ++i) {
+            const DeviceRead& d =
+                deviceReads_[(nextDeviceRead_ + deviceReads_.size() - i) % deviceReads_.size()];
+            if (d.valid && d.addr == addr) return d.value;
+        }
+    }
     return mem_[addr];
 }
 

@@ -30,7 +30,9 @@ class Device {
 };
 
 // Interrupt lines, as bits of Bus::lines.
-enum Line : uint8_t { kIrqLine = 1, kFirqLine = 2, kNmiLine = 4 };
+// kStopLine is no pin: a device raises it to end the run at the next
+// instruction (the input it waits for has ended).
+enum Line : uint8_t { kIrqLine = 1, kFirqLine = 2, kNmiLine = 4, kStopLine = 8 };
 
 class Bus {
   public:
@@ -58,6 +60,9 @@ class Bus {
     uint8_t* data() { return mem_.data(); }
     const uint8_t* data() const { return mem_.data(); }
     uint8_t peek(uint16_t addr) const { return mem_[addr]; }
+    // What the processor last read at `addr`: a device's answer when one
+    // of the last few reads went there, else the memory.
+    uint8_t lastRead(uint16_t addr) const;
     void poke(uint16_t addr, uint8_t value) { mem_[addr] = value; }
 
     // [base, base + size) becomes read-only: writes there are counted and
@@ -100,6 +105,13 @@ class Bus {
     std::array<uint64_t, kSize / 64> rom_{};  // one bit per address
     std::vector<Mapping> devices_;
     uint64_t romWrites_ = 0;
+    struct DeviceRead {
+        uint16_t addr;
+        uint8_t value;
+        bool valid;
+    };
+    std::array<DeviceRead, 4> deviceReads_{};  // the last few, for lastRead()
+    std::size_t nextDeviceRead_ = 0;
 };
 
 }  // namespace orvex::run

@@ -19,21 +19,42 @@ class Console {
     // there yet, or kEnd.
     virtual int get(bool wait) = 0;
     virtual void flush() {}
+    // A device that reads characters as they are typed (the ACIA), not
+    // lines: a terminal is put in raw mode for it.
+    virtual void characterMode() {}
+    // Undoes what characterMode() did to the terminal.
+    virtual void restore() {}
 };
 
 // Standard input and output.  A regular file or /dev/null is read as it
 // comes; a terminal or a pipe is polled without waiting unless asked to
-// wait, so that a program polling its status register keeps running.
+// wait, so that a program polling its status register keeps running, and
+// the output is flushed before each poll, so that a prompt shows.  In
+// character mode a terminal is raw while the program reads it: no echo
+// (the program echoes), keys as typed, Enter as CR; Ctrl-C still
+// interrupts.  Its settings come back with restore(), at exit, or when a
+// signal ends the run.
 class StdConsole : public Console {
   public:
     StdConsole();
+    ~StdConsole() override;
     void put(uint8_t c) override;
     int get(bool wait) override;
     void flush() override;
+    void characterMode() override { characterMode_ = true; }
+    void restore() override;
+    // The last character written, or -1: the summary starts a line of its
+    // own after output that did not end one.
+    int lastOut() const { return lastOut_; }
 
   private:
+    void enterRaw();
+
     bool blockingOk_ = false;
+    bool terminal_ = false;
+    bool characterMode_ = false;
     bool ended_ = false;
+    int lastOut_ = -1;
 };
 
 // Input from a string, output collected in a string.

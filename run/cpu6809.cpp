@@ -42,10 +42,7 @@ void Cpu6809::reset() {
     wait = Wait::kNone;
 }
 
-void Cpu6809::setTrap(uint16_t addr) {
-    trapPage_[addr >> 8] = 1;
-    trap_[addr >> 6] |= uint64_t(1) << (addr & 63);
-}
+void Cpu6809::setTrap(uint16_t addr) { attend_[addr] |= kTrapMark; }
 
 Stop Cpu6809::run(uint64_t limit) { return exec(limit, false); }
 Stop Cpu6809::step() { return exec(UINT64_MAX, true); }
@@ -73,8 +70,9 @@ void Cpu6809::runTo(bool single) {
     uint64_t opCycles = cycles;
     try {
         while (cycles < limit_) {
-            if ((bus_.lines | trapPage_[r.pc >> 8] | uint8_t(wait != Wait::kNone) |
+            if ((bus_.lines | attend_[r.pc] | uint8_t(wait != Wait::kNone) |
                  uint8_t(nmiPending_)) != 0) [[unlikely]] {
+                cameFrom = opPc;
                 switch (attend()) {
                 case Attend::kGo: break;
                 case Attend::kAgain:
@@ -96,8 +94,9 @@ void Cpu6809::runTo(bool single) {
         // Nothing of the instruction was written: only PC and the cycles
         // moved, and they go back to the instruction.
         illegalLength = 0;
+        // As the processor read them: a device's register, not the RAM under it.
         for (uint16_t a = opPc; a != r.pc && illegalLength < 3; ++a)
-            illegalBytes[std::size_t(illegalLength++)] = bus_.peek(a);
+            illegalBytes[std::size_t(illegalLength++)] = bus_.lastRead(a);
         stopAt = opPc;
         r.pc = opPc;
         cycles = opCycles;
@@ -105,9 +104,16 @@ void Cpu6809::runTo(bool single) {
     }
 }
 
-// Before an instruction, when a line is asserted, the processor waits,
-// an NMI is pending or PC is on a trap page.
+// Before an instruction, when a line is asserted (or a device asks the
+// run to end), the processor waits, an NMI is pending or PC is at a trap
+// or a guarded address.
 Cpu6809::Attend Cpu6809::attend() {
+    if (bus_.lines & kStopLine) {
+        stopAt = r.pc;
+        stop_ = Stop::kDevice;
+        limit_ = 0;
+        return Attend::kStop;
+    }
     if (nmiPending_ && !nmiArmed) nmiPending_ = false;
     auto pending = [&] {
         return nmiPending_ || ((bus_.lines & kFirqLine) && !(r.cc & kF)) ||
@@ -143,7 +149,7 @@ Cpu6809::Attend Cpu6809::attend() {
         interrupt(kVecIrq, kI, true, 19);
         return Attend::kAgain;
     }
-    if (trapPage_[r.pc >> 8] && ((trap_[r.pc >> 6] >> (r.pc & 63)) & 1) && monitor) {
+    if ((attend_[r.pc] & kTrapMark) && monitor) {
         const uint16_t at = r.pc;
         if (monitor->atTrap(*this)) {
             stopAt = at;
@@ -152,6 +158,12 @@ Cpu6809::Attend Cpu6809::attend() {
             return Attend::kStop;
         }
         if (r.pc != at) return Attend::kAgain;
+    }
+    if (attend_[r.pc] & kGuardMark) {
+        stopAt = r.pc;
+        stop_ = Stop::kRunaway;
+        limit_ = 0;
+        return Attend::kStop;
     }
     return Attend::kGo;
 }

@@ -49,6 +49,8 @@ enum class Stop {
     kIllegal,     // an undefined opcode or indexed postbyte
     kHalt,        // CWAI or SYNC with no interrupt to come
     kTrap,        // the monitor asked to stop at a trap address
+    kRunaway,     // PC reached an address marked as holding no program
+    kDevice,      // a device asked to end the run (Bus kStopLine)
 };
 
 class Cpu6809;
@@ -82,6 +84,10 @@ class Cpu6809 {
     // Trap addresses: the monitor is asked when PC reaches one.
     void setTrap(uint16_t addr);
     Monitor* monitor = nullptr;
+    // An address that holds no program: PC reaching it (other than at a
+    // trap that moves PC on) stops the run with kRunaway.
+    void setGuard(uint16_t addr) { attend_[addr] |= kGuardMark; }
+    void clearGuard(uint16_t addr) { attend_[addr] &= uint8_t(~kGuardMark); }
 
     // An edge on the NMI input (taken once S has been loaded).
     void nmi() { nmiPending_ = true; }
@@ -92,8 +98,10 @@ class Cpu6809 {
     bool nmiArmed = false;
 
     // Where the last run stopped: the undefined instruction's address and
-    // bytes, or the address of the loop.
+    // bytes, or the address of the loop; for kRunaway, the instruction
+    // that went there.
     uint16_t stopAt = 0;
+    uint16_t cameFrom = 0;
     std::array<uint8_t, 3> illegalBytes{};
     int illegalLength = 0;
     bool illegalPostbyte = false;  // the opcode is one, its indexed postbyte not
@@ -183,8 +191,10 @@ class Cpu6809 {
     uint64_t nextPoll_ = 0;
     Stop stop_ = Stop::kNone;
     bool nmiPending_ = false;
-    std::array<uint8_t, 256> trapPage_{};
-    std::array<uint64_t, Bus::kSize / 64> trap_{};
+    // A byte an address, so that the one test before each instruction
+    // costs a single load: a trap there, or no program there.
+    static constexpr uint8_t kTrapMark = 1, kGuardMark = 2;
+    std::array<uint8_t, Bus::kSize> attend_{};
 };
 
 }  // namespace orvex::run

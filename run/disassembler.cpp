@@ -226,8 +226,9 @@ Disassembly Disassembler::at(uint16_t addr, const Reader& read, const Namer& nam
             break;
         }
         case 0x9: {
-            const uint16_t n = next16();
-            o = (fits8(int16_t(n)) ? ">" : "") + hex4(n) + "," + r;
+            // Signed decimal, as the 5- and 8-bit offsets: -300,S rather than $FED4,S.
+            const int n = int16_t(next16());
+            o = (fits8(n) ? ">" : "") + std::to_string(n) + "," + r;
             break;
         }
         case 0xC: {

@@ -3,9 +3,12 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace orvex::run {
 
@@ -234,13 +237,55 @@ void loadSymbols(std::string_view text, const std::string& name, Names& names) {
     });
 }
 
-std::string readFile(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    if (!in) throw LoadError(name + ": " + std::strerror(errno));
-    std::ostringstream out;
-    out << in.rdbuf();
-    if (in.bad()) throw LoadError(name + ": cannot be read");
-    return out.str();
+std::string readFile(const std::string& name, std::size_t limit) {
+    const bool standardInput = name == "-";
+    const std::string shown = standardInput ? "standard input" : name;
+    int fd = 0;
+    if (!standardInput) {
+        // Opened without waiting, so that a FIFO without a writer cannot hang here.
+        fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) throw LoadError(name + ": " + std::strerror(errno));
+    }
+    auto failFd = [&](const std::string& what) {
+        if (!standardInput) ::close(fd);
+        throw LoadError(shown + ": " + what);
+    };
+    struct stat st;
+    if (::fstat(fd, &st) != 0) failFd(std::strerror(errno));
+    if (S_ISDIR(st.st_mode)) failFd("is a directory");
+    if (!standardInput && !S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode))
+        failFd("not a regular file");
+    const std::string tooLarge = limit == kImageLimit
+                                     ? "larger than 64 KiB can hold"
+                                     : "larger than an object file of 64 KiB can be";
+    if (S_ISREG(st.st_mode) && std::size_t(st.st_size) > limit) failFd(tooLarge);
+    if (!standardInput) {
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0)
+            failFd(std::strerror(errno));
+    }
+    std::string out;
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) failFd(std::strerror(errno));
+        if (n == 0) break;
+        if (out.size() + std::size_t(n) > limit) failFd(tooLarge);
+        out.append(buffer, std::size_t(n));
+    }
+    if (!standardInput) ::close(fd);
+    return out;
+}
+
+bool looksBinary(std::string_view bytes) {
+    for (const char ch : bytes) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != 0x1A) ||
+            c == 0x7F)
+            return true;
+    }
+    return false;
 }
 
 }  // namespace orvex::run

@@ -39,7 +39,20 @@ void loadBinary(std::string_view bytes, uint16_t address, const std::string& nam
 // comment lines starting with '*'.
 void loadSymbols(std::string_view text, const std::string& name, Names& names);
 
-// The whole of a file; a LoadError when it cannot be read.
-std::string readFile(const std::string& name);
+// The largest image that 64 KiB can hold, and the largest text file read
+// before its format is known: enough for 64 KiB in one-byte records, while
+// a device without an end (/dev/zero) is refused before memory runs out.
+constexpr std::size_t kImageLimit = 0x10000;
+constexpr std::size_t kTextLimit = 16u << 20;
+
+// The whole of a file, "-" for standard input; a LoadError when it cannot
+// be read, is a folder or a device, or holds more than `limit` bytes.  A
+// pipe is read only as far as the limit.
+std::string readFile(const std::string& name, std::size_t limit);
+
+// True when `bytes` holds characters no source has (NUL and other
+// control characters besides tab, form feed, CR, LF and the Ctrl-Z that
+// ends some old sources).
+bool looksBinary(std::string_view bytes);
 
 }  // namespace orvex::run

@@ -27,4 +27,13 @@ std::string Names::nameOf(uint16_t value) const {
     return it == byValue_.end() ? std::string() : it->second;
 }
 
+std::string Names::nameNear(uint16_t value, unsigned reach) const {
+    auto it = byValue_.upper_bound(value);
+    if (it == byValue_.begin()) return "";
+    --it;
+    const unsigned offset = unsigned(value - it->first);
+    if (offset > reach) return "";
+    return offset == 0 ? it->second : it->second + "+" + std::to_string(offset);
+}
+
 }  // namespace orvex::run

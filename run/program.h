@@ -27,6 +27,9 @@ class Names {
     void add(const std::string& name, uint16_t value);
     std::optional<uint16_t> find(const std::string& name) const;
     std::string nameOf(uint16_t value) const;
+    // The name of the value, else the nearest name below it within
+    // `reach` as NAME+n ("BUFFER+1"), else an empty string.
+    std::string nameNear(uint16_t value, unsigned reach) const;
     bool empty() const { return byName_.empty(); }
 
   private:

@@ -6,6 +6,10 @@ namespace orvex::run {
 
 namespace {
 
+// How far past a name an address is still written as NAME+n: a field of
+// a record or an element of a short table.
+constexpr unsigned kNameReach = 15;
+
 std::string hex4(uint16_t v) {
     char t[8];
     std::snprintf(t, sizeof t, "$%04X", unsigned(v));
@@ -15,7 +19,7 @@ std::string hex4(uint16_t v) {
 // " (NAME)" when the address has a name.
 std::string named(uint16_t a, const Names* names) {
     if (!names) return "";
-    const std::string n = names->nameOf(a);
+    const std::string n = names->nameNear(a, kNameReach);
     return n.empty() ? "" : " (" + n + ")";
 }
 
@@ -26,6 +30,8 @@ int exitStatus(End end) {
     case End::kLimit: return 3;
     case End::kIllegal:
     case End::kNoFlexEntry: return 4;
+    case End::kRunaway: return 5;
+    case End::kSignal: return 128 + (stopSignal ? int(stopSignal) : SIGINT);
     default: return 0;
     }
 }
@@ -71,9 +77,34 @@ bool Session::addRom(const std::string& bytes, uint16_t address, const Program& 
     return true;
 }
 
-bool Session::addAcia(uint16_t address) {
+bool Session::addAcia(uint16_t address, std::string& why) {
+    if (address == 0xFFFF) {
+        why = "ADDR+1 passes $FFFF";
+        return false;
+    }
     acia_ = std::make_unique<Acia6850>(bus, console_);
-    return bus.mapDevice(address, 2, acia_.get());
+    aciaAt_ = address;
+    if (!bus.mapDevice(address, 2, acia_.get())) {
+        why = "the ACIA's two addresses overlap a ROM or another device";
+        return false;
+    }
+    console_.characterMode();
+    return true;
+}
+
+bool Session::addPort(uint16_t address, std::string& why) {
+    port_ = std::make_unique<OutputPort>(console_);
+    if (!bus.mapDevice(address, 1, port_.get())) {
+        why = "the port's address is a ROM's or another device's";
+        return false;
+    }
+    return true;
+}
+
+void Session::guardUnloaded(const Program& program) {
+    for (std::size_t a = 0; a < Bus::kSize; ++a)
+        if (!program.image.written(uint16_t(a)) && !bus.isRom(uint16_t(a)))
+            cpu.setGuard(uint16_t(a));
 }
 
 void Session::enableFlex() {
@@ -124,11 +155,17 @@ bool Session::atTrap(Cpu6809& c) {
 End Session::run(uint64_t maxCycles, std::FILE* trace, const Names* names) {
     const uint64_t limit =
         maxCycles > UINT64_MAX - cpu.cycles ? UINT64_MAX : cpu.cycles + maxCycles;
-    Stop stop;
+    // Run in slices, so that a signal ends the run within a slice.
+    constexpr uint64_t kSlice = 1u << 20;
+    Stop stop = Stop::kNone;
     if (!trace) {
-        stop = cpu.run(limit);
+        for (;;) {
+            stop = cpu.run(limit - cpu.cycles > kSlice ? cpu.cycles + kSlice : limit);
+            if (stop != Stop::kCycleLimit || cpu.cycles >= limit || stopSignal) break;
+        }
     } else {
         for (;;) {
+            if (stopSignal) break;
             if (cpu.cycles >= limit) {
                 stop = Stop::kCycleLimit;
                 break;
@@ -138,7 +175,8 @@ End Session::run(uint64_t maxCycles, std::FILE* trace, const Names* names) {
             const bool flexCall = flex_ && Flex::isEntry(pc);
             const Disassembly d = disassembler_.at(
                 pc, [&](uint16_t a) { return bus.peek(a); },
-                [&](uint16_t a) { return names ? names->nameOf(a) : std::string(); }, cpu.r.dp);
+                [&](uint16_t a) { return names ? names->nameNear(a, kNameReach) : std::string(); },
+                cpu.r.dp);
             stop = cpu.step();
             if (cpu.instructions != count) {
                 traceLine(trace, pc, d, names);
@@ -152,7 +190,10 @@ End Session::run(uint64_t maxCycles, std::FILE* trace, const Names* names) {
         }
     }
     console_.flush();
+    if (stopSignal) return End::kSignal;
     switch (stop) {
+    case Stop::kRunaway: return End::kRunaway;
+    case Stop::kDevice: return End::kInputWait;
     case Stop::kCycleLimit: return End::kLimit;
     case Stop::kLoop: return End::kLoop;
     case Stop::kIllegal: return End::kIllegal;
@@ -164,6 +205,7 @@ End Session::run(uint64_t maxCycles, std::FILE* trace, const Names* names) {
 }
 
 void Session::traceLine(std::FILE* out, uint16_t pc, const Disassembly& d, const Names* names) {
+    if (flushBeforeTrace) console_.flush();
     std::string bytes;
     for (int i = 0; i < d.length; ++i) {
         char b[4];
@@ -171,7 +213,8 @@ void Session::traceLine(std::FILE* out, uint16_t pc, const Disassembly& d, const
         bytes += b;
     }
     std::string label = names ? names->nameOf(pc) : "";
-    if (label.size() > 8) label.resize(8);
+    // A longer label is cut to its column, and marked so.
+    if (label.size() > 8) label = label.substr(0, 7) + "~";
     const Registers& r = cpu.r;
     std::fprintf(out,
                  "%04X  %-10s %-8s %-6s %-18s A=%02X B=%02X X=%04X Y=%04X U=%04X S=%04X DP=%02X "
@@ -207,6 +250,22 @@ std::string Session::describe(End end, const Names* names) const {
     case End::kNoFlexEntry:
         return std::string("FLEX entry ") + Flex::nameOf(flexAt_) + " at " + hex4(flexAt_) +
                " is not provided";
+    case End::kRunaway:
+        if (cpu.instructions == 0)
+            return "the start " + hex4(at) + named(at, names) + " is where nothing was loaded";
+        return "PC reached " + hex4(at) + named(at, names) +
+               ", where nothing was loaded, after the instruction at " + hex4(cpu.cameFrom) +
+               named(cpu.cameFrom, names) + " (--run-anywhere runs there)";
+    case End::kInputWait:
+        return "input ended while the program waits for it (polling the ACIA at " + hex4(aciaAt_) +
+               "), at " + hex4(at) + named(at, names);
+    case End::kSignal:
+        return std::string("interrupted by ") +
+               (stopSignal == SIGTERM   ? "SIGTERM"
+                : stopSignal == SIGQUIT ? "SIGQUIT"
+                : stopSignal == SIGHUP  ? "SIGHUP"
+                                        : "SIGINT") +
+               " at " + hex4(cpu.r.pc) + named(cpu.r.pc, names);
     }
     return "";
 }

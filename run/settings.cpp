@@ -20,6 +20,31 @@ bool isRegister(const std::string& n) {
     return false;
 }
 
+std::string tooWide(const char* what, const std::string& text, uint32_t max) {
+    if (max == 1) return std::string(what) + " '" + text + "': a flag is 0 or 1";
+    return std::string(what) + " '" + text + "' does not fit in " +
+           (max == 0xFF     ? "8"
+            : max == 0xFFFF ? "16"
+                            : "32") +
+           " bits";
+}
+
+// CC as the summary prints it, its letters EFHINZVC with '-' for a clear
+// bit ("-F-I-Z--"), so that a summary can be given back; nullopt for any
+// other text.
+std::optional<uint8_t> ccFromLetters(const std::string& text) {
+    if (text.size() != 8) return std::nullopt;
+    uint8_t cc = 0;
+    for (std::size_t i = 0; i < 8; ++i) {
+        const char c = char(std::toupper(static_cast<unsigned char>(text[i])));
+        if (c == kFlags[i])
+            cc |= uint8_t(0x80 >> i);
+        else if (c != '-')
+            return std::nullopt;
+    }
+    return cc;
+}
+
 }  // namespace
 
 std::optional<uint32_t> parseNumber(const std::string& text) {
@@ -60,24 +85,22 @@ uint32_t parseValue(const std::string& text, const Names& names, uint32_t max, c
             throw UsageError(std::string(what) + " '" + text +
                              "' is neither a number nor a name of the program");
         }
-        uint32_t n = *base;
+        int64_t n = *base;
         if (op != std::string::npos) {
             std::optional<uint32_t> off = parseNumber(text.substr(op + 1));
             if (!off) throw UsageError(std::string(what) + " '" + text + "': bad offset");
-            n = text[op] == '+' ? uint16_t(n + *off) : uint16_t(n - *off);
+            n = text[op] == '+' ? n + *off : n - int64_t(*off);
         }
-        v = n;
+        // NAME+n is the value it says, not wrapped: a sum past 16 bits or
+        // below zero is refused as a number that large would be.
+        if (n < 0 || n > int64_t(max)) throw UsageError(tooWide(what, text, max));
+        v = uint32_t(n);
     }
-    if (*v > max)
-        throw UsageError(std::string(what) + " '" + text + "' does not fit in " +
-                         (max == 0xFF     ? "8"
-                          : max == 0xFFFF ? "16"
-                                          : "32") +
-                         " bits");
+    if (*v > max) throw UsageError(tooWide(what, text, max));
     return *v;
 }
 
-std::vector<Assignment> parseAssignments(const std::string& list, const Names& names, bool flags) {
+std::vector<Assignment> parseAssignments(const std::string& list, const Names& names) {
     std::vector<Assignment> out;
     std::size_t start = 0;
     while (start <= list.size()) {
@@ -104,15 +127,18 @@ std::vector<Assignment> parseAssignments(const std::string& list, const Names& n
             a.kind = Assignment::kRegister;
             a.name = left;
             const bool narrow = left == "A" || left == "B" || left == "DP" || left == "CC";
-            a.value = uint16_t(parseValue(right, names, narrow ? 0xFF : 0xFFFF, "value"));
-        } else if (flags && left.size() == 1 &&
-                   std::string(kFlags).find(left[0]) != std::string::npos) {
+            std::optional<uint8_t> letters = left == "CC" ? ccFromLetters(right) : std::nullopt;
+            if (letters)
+                a.value = *letters;
+            else
+                a.value = uint16_t(parseValue(right, names, narrow ? 0xFF : 0xFFFF, "value"));
+        } else if (left.size() == 1 && std::string(kFlags).find(left[0]) != std::string::npos) {
             a.kind = Assignment::kFlag;
             a.name = left;
             a.value = uint16_t(parseValue(right, names, 1, "flag value"));
         } else {
-            throw UsageError("'" + item.substr(0, eq) + "' is no register" +
-                             std::string(flags ? ", flag" : "") + " or MEM[ADDR] / MEMW[ADDR]");
+            throw UsageError("'" + item.substr(0, eq) +
+                             "' is no register, flag or MEM[ADDR] / MEMW[ADDR]");
         }
         out.push_back(a);
     }
@@ -127,7 +153,11 @@ void apply(const Assignment& a, Cpu6809& cpu, Bus& bus) {
         bus.poke(a.address, uint8_t(a.value >> 8));
         bus.poke(uint16_t(a.address + 1), uint8_t(a.value));
         return;
-    case Assignment::kFlag: return;
+    case Assignment::kFlag: {
+        const uint8_t bit = uint8_t(0x80 >> std::string(kFlags).find(a.name[0]));
+        r.cc = a.value ? uint8_t(r.cc | bit) : uint8_t(r.cc & ~bit);
+        return;
+    }
     case Assignment::kRegister: break;
     }
     const std::string& n = a.name;

@@ -34,8 +34,9 @@ struct Assignment {
     std::string text;  // as written, for messages
 };
 
-// "A=3,B=4,MEM[$100]=$FF"; flags (E F H I N Z V C) only where `flags`.
-std::vector<Assignment> parseAssignments(const std::string& list, const Names& names, bool flags);
+// "A=3,B=4,MEM[$100]=$FF,Z=1": registers, memory and flags (E F H I N Z V
+// C); CC also as its letters, "CC=-F-I-Z--".
+std::vector<Assignment> parseAssignments(const std::string& list, const Names& names);
 void apply(const Assignment& a, Cpu6809& cpu, Bus& bus);
 // The value found where `a` expects one.
 uint16_t actual(const Assignment& a, const Cpu6809& cpu, const Bus& bus);

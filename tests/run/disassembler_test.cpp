@@ -212,5 +212,24 @@ TEST(Disassembler, NamesWhereTheProgramHasThem) {
     EXPECT_EQ(dis.at(kAt, readDirect, acia).text(), "STA <$00") << "no direct page, no name";
 }
 
+// A 16-bit offset is signed decimal, as the shorter ones are.
+TEST(Disassembler, SixteenBitOffsetsInSignedDecimal) {
+    const Disassembler dis;
+    struct Case {
+        std::vector<uint8_t> bytes;
+        const char* text;
+    } cases[] = {
+        {{0x32, 0xE9, 0xFE, 0xD4}, "LEAS -300,S"   },
+        {{0xA6, 0xA9, 0x12, 0x34}, "LDA 4660,Y"    },
+        {{0xA6, 0x89, 0x00, 0x12}, "LDA >18,X"     },
+        {{0xA6, 0xD9, 0x80, 0x00}, "LDA [-32768,U]"},
+    };
+    for (const Case& c : cases) {
+        auto read = [&](uint16_t a) { return c.bytes[uint16_t(a - kAt)]; };
+        EXPECT_EQ(dis.at(kAt, read).text(), c.text);
+        roundTrip(c.bytes, c.text);
+    }
+}
+
 }  // namespace
 }  // namespace orvex::run::test

@@ -354,5 +354,53 @@ TEST(Stops, LoopIllegalAndLimit) {
     }
 }
 
+// A fault inside a device's registers names what the processor read
+// there, not the RAM behind them.
+TEST(Stops, AnUndefinedOpcodeReadFromADevice) {
+    struct Answer : Device {
+        uint8_t read(uint16_t offset) override { return offset == 0 ? 0x10 : 0x01; }
+        void write(uint16_t, uint8_t) override {}
+    } device;
+    Machine m;
+    m.load("7E E0 00");       // JMP $E000
+    m.load("12 12", 0xE000);  // the RAM under the device: NOPs
+    ASSERT_TRUE(m.bus.mapDevice(0xE000, 2, &device));
+    EXPECT_EQ(m.cpu.run(1000), Stop::kIllegal);
+    EXPECT_EQ(m.cpu.stopAt, 0xE000);
+    ASSERT_EQ(m.cpu.illegalLength, 2);
+    EXPECT_EQ(m.cpu.illegalBytes[0], 0x10);
+    EXPECT_EQ(m.cpu.illegalBytes[1], 0x01);
+}
+
+// Guarded addresses stop the run when PC gets there, by whatever way:
+// falling through, a jump, an interrupt's vector; a trap there comes first.
+TEST(Stops, PcReachingAGuardedAddress) {
+    struct Case {
+        const char* name;
+        const char* bytes;
+        uint16_t guard;
+        uint16_t stopAt, cameFrom;
+    } cases[] = {
+        {"falls through",     "86 01",       0x1002, 0x1002, 0x1000},
+        {"a jump",            "12 7E 30 00", 0x3000, 0x3000, 0x1001},
+        {"SWI to its vector", "3F",          0x4000, 0x4000, 0x1000},
+    };
+    for (const Case& c : cases) {
+        Machine m;
+        m.load(c.bytes);
+        m.load("40 00", 0xFFFA);  // the SWI vector
+        m.cpu.setGuard(c.guard);
+        EXPECT_EQ(m.cpu.run(100000), Stop::kRunaway) << c.name;
+        EXPECT_EQ(m.cpu.stopAt, c.stopAt) << c.name;
+        EXPECT_EQ(m.cpu.r.pc, c.stopAt) << c.name;
+        EXPECT_EQ(m.cpu.cameFrom, c.cameFrom) << c.name;
+    }
+    Machine m;
+    m.load("12 12 20 FE");
+    m.cpu.setGuard(0x1001);
+    m.cpu.clearGuard(0x1001);
+    EXPECT_EQ(m.cpu.run(100000), Stop::kLoop) << "a guard taken back";
+}
+
 }  // namespace
 }  // namespace orvex::run::test

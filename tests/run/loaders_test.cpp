@@ -137,6 +137,11 @@ TEST(Loaders, SymbolsFile) {
     EXPECT_EQ(names.find("done"), 0x101A);
     EXPECT_EQ(names.find("PUTS"), 0x101C);
     EXPECT_EQ(names.nameOf(0x101C), "puts");
+    // Near a name: NAME+n within the reach, the nearest name below.
+    EXPECT_EQ(names.nameNear(0x101C, 15), "puts");
+    EXPECT_EQ(names.nameNear(0x101D, 15), "puts+1");
+    EXPECT_EQ(names.nameNear(0x102B, 15), "puts+15");
+    EXPECT_EQ(names.nameNear(0x102C, 15), "");
     Names bad;
     try {
         loadSymbols("X EQU 12\n", "s", bad);
@@ -197,6 +202,24 @@ TEST(Devices, AciaMasterResetEmptiesTheReceiver) {
         EXPECT_EQ(bus.read(0xE000), c.status);
         EXPECT_EQ(bus.read(0xE001), c.data);
     }
+}
+
+// After the input ended, a program that keeps reading an empty ACIA waits
+// for what cannot come: the ACIA ends the run; a character written out
+// between the reads shows that the program still works.
+TEST(Devices, AciaGivesUpOnAProgramWaitingForEndedInput) {
+    Bus bus;
+    StringConsole console("");
+    Acia6850 acia(bus, console);
+    ASSERT_TRUE(bus.mapDevice(0xE000, 2, &acia));
+    for (uint32_t i = 1; i < Acia6850::kPatience; ++i) bus.read(0xE000);
+    bus.write(0xE001, '.');
+    for (uint32_t i = 1; i < Acia6850::kPatience; ++i) bus.read(0xE000);
+    EXPECT_FALSE(bus.lines & kStopLine) << "output between the reads";
+    EXPECT_FALSE(acia.gaveUp());
+    bus.read(0xE001);
+    EXPECT_TRUE(bus.lines & kStopLine);
+    EXPECT_TRUE(acia.gaveUp());
 }
 
 TEST(Devices, FlexCallsReturnToTheirCaller) {

@@ -95,6 +95,14 @@ first=$(head -n 1 trace.txt)
 grep -q '^1013  8D07                BSR    PUTS ' trace.txt && pass "the trace names branch targets" ||
   fail "no 'BSR PUTS' in the trace"
 
+# ---- the trace's columns (-x for a long name): a long label marked as cut,
+# a 16-bit offset in signed decimal, an address near a name as NAME+n
+printf ' ORG $1000\nVERYLONGNAME LEAX -300,S\n LDA BUF+1\n BRA *\nBUF FCB 1,2\n' >columns.asm
+r -x columns.asm --start=0x1000 --trace
+[[ "$err" == *"1000  30E9FED4   VERYLON~ LEAX   -300,S  "* ]] &&
+  pass "the trace: a cut label, a signed 16-bit offset" || fail "trace columns: $err"
+[[ "$err" == *"LDA    BUF+1  "* ]] && pass "the trace: NAME+n" || fail "trace NAME+n: $err"
+
 # ---- names from a symbols file for an object file: --start, --until, the trace
 "$asm" -q strout.asm -o syms.s19 --no-listing --symbols strout.sym
 r --acia=0xE000 --symbols=strout.sym --start=START --until=PUTS+8 --trace syms.s19
@@ -287,6 +295,140 @@ r mul16.asm --call=MUL16 --start=MAIN
 expect_run "--call with --start" 2 "--call and --start exclude each other"
 r strout.s19 --load=0x1000
 expect_run "--load for a named S-record file" 2 "--load is for a raw binary"
+# ---- the edges: each a refusal or an end in the program's own words.
+# A row: name | exit status | text in standard error | the arguments (as
+# the shell reads them).
+printf ' ORG $1000\nSTART LDA #1\n BRA *\nBUF FCB 0,0\n' >prog.asm
+mkdir -p folder
+head -c 300 /dev/urandom | tr '\n' '\001' >noise
+printf ':0410000086023FFE28\n:00000001FF\n' >badsum.hex
+cp badsum.hex badsum
+head -c 70000 /dev/zero >big.rom
+while IFS='|' read -r name want text args; do
+  [ -z "$name" ] && continue
+  eval "r $args"
+  expect_run "$name" "$want" "$text"
+done <<'ROWS'
+a device as FILE|2|/dev/zero: not a regular file|/dev/zero
+a device as a raw binary|2|/dev/zero: not a regular file|--format=bin --load=0 /dev/zero
+a device as a ROM|2|/dev/zero: not a regular file|--rom=/dev/zero@0xF000
+a device as symbols|2|/dev/zero: not a regular file|--symbols=/dev/zero prog.asm --start=0x1000
+a ROM larger than 64 KiB|2|big.rom: larger than 64 KiB can hold|--rom=big.rom@0 prog.asm --start=0x1000
+a pipe read only as far as 64 KiB|2|larger than 64 KiB can hold|--rom=<(head -c 70000 /dev/zero)@0 prog.asm --start=0x1000
+a trace to a full device|2|/dev/full: write error: No space left on device|prog.asm --start=0x1000 --trace-file=/dev/full
+the trace over the source|2|--trace-file ./prog.asm would replace the input prog.asm|prog.asm --start=0x1000 --trace-file=./prog.asm
+a negative cycle limit|2|--max-cycles: '-5' is not a number of cycles|prog.asm --start=0x1000 --max-cycles=-5
+a cycle limit that wraps|2|is not a number of cycles|prog.asm --start=0x1000 --max-cycles=-18446744073709551615
+a cycle limit past 64 bits|2|is not a number of cycles|prog.asm --start=0x1000 --max-cycles=99999999999999999999999
+a cycle limit of letters|2|--max-cycles: 'abc' is not a number of cycles|prog.asm --start=0x1000 --max-cycles=abc
+NAME+n past 16 bits|2|--set: value 'BUF+70000' does not fit in 16 bits|prog.asm --start=0x1000 --set='X=BUF+70000'
+NAME-n below zero|2|does not fit in 16 bits|prog.asm --start=0x1000 --set='X=BUF-$2000'
+a dump past $FFFF|2|--dump $FFF8:16: passes $FFFF|prog.asm --start=0x1000 --dump='$FFF8:16'
+an ACIA at $FFFF|2|--acia 0xFFFF: ADDR+1 passes $FFFF|prog.asm --start=0x1000 --acia=0xFFFF
+an ACIA over the program|2|--acia 0x1001: the program has bytes at $1001|prog.asm --start=0x1000 --acia=0x1001
+a flag of 2|2|--expect: flag value '2': a flag is 0 or 1|prog.asm --start=0x1000 --expect=Z=2
+an empty value, the next option after it|2|empty value for --acia|prog.asm --acia= --start=0x1000
+an empty --start|2|empty value for --start|prog.asm --start=
+a value that is the next option|2|--until needs a value|prog.asm --until --start=0x1000
+an empty --expect|2|empty value for --expect|prog.asm --start=0x1000 --expect=
+a folder as FILE|2|folder: is a directory|folder
+a folder as a raw binary|2|folder: is a directory|--load=0 folder
+a folder as a ROM|2|folder: is a directory|--rom=folder@0xF000
+an Intel HEX checksum|2|badsum.hex:1: Intel HEX checksum does not match|badsum.hex
+the same without an extension|2|badsum:1: Intel HEX checksum does not match|badsum
+random bytes with no extension|2|noise: not a text file|noise
+--call where nothing was loaded|2|--call $FFF0: nothing was loaded at $FFF0|prog.asm --call='$FFF0'
+--set=PC as the start|0|branch to itself at $1002|prog.asm --set='PC=$1000'
+--set=PC and --start|2|--set=PC=$1000 and --start both give the start|prog.asm --set='PC=$1000' --start=0x1000
+two --acia|2|--acia given twice, as '0xE000' and '0xE002'|prog.asm --start=0x1000 --acia=0xE000 --acia=0xE002
+two FILEs|2|one FILE only, not 'prog.asm' and 'tiny.asm'|prog.asm tiny.asm
+an unknown option|2|unknown option '--bogus'|--bogus prog.asm
+a flag given a value|2|--trace takes no value|prog.asm --trace=yes
+short switches together|0||-qx prog.asm --start=0x1000
+short switches with an unknown one|2|unknown option '-qz'|-qz prog.asm --start=0x1000
+ROWS
+[ "$(cat prog.asm)" = "$(printf ' ORG $1000\nSTART LDA #1\n BRA *\nBUF FCB 0,0')" ] &&
+  pass "the source is intact after the refused trace" || fail "prog.asm changed"
+# A dump to a full standard output (r sends standard output to out.txt).
+timeout 20 "$orvex_run" prog.asm --start=0x1000 --dump=0x1000:4 </dev/null >/dev/full 2>err.txt
+status=$? err=$(cat err.txt)
+expect_run "a dump to a full device" 2 "standard output: write error: No space left on device"
+
+# ---- the program polls the ACIA after its input ended: the run ends, with
+# everything the program printed and the summary
+cat >poll.asm <<'EOF'
+ACIA     EQU  $E000
+         ORG  $0400
+START    LDA  #3
+         STA  ACIA
+WAIT     LDA  ACIA
+         LSRA
+         BCC  WAIT
+         LDA  ACIA+1
+         STA  ACIA+1
+         BRA  WAIT
+         END  START
+EOF
+printf abc | timeout 20 "$orvex_run" -x --acia=0xE000 poll.asm >out.txt 2>err.txt
+status=$? out=$(cat out.txt) err=$(cat err.txt)
+expect_run "input ended while the program polls" 0 \
+  'input ended while the program waits for it (polling the ACIA at $E000), at $0408'
+[ "$out" = abc ] && pass "its output is written" || fail "poll output: '$out'"
+[[ "$err" == *"PC=0408"* ]] && pass "its summary is written" || fail "poll summary: $err"
+
+# ---- a program that falls off its end stops there, not 25 M cycles later
+printf ' ORG $1000\nSTART LDA #1\n STA $2000\n' >falls.asm
+r falls.asm --start=START
+expect_run "PC reaching memory nothing loaded" 5 \
+  'PC reached $1005 (START+5), where nothing was loaded, after the instruction at $1002 (START+2)'
+[[ "$err" == *"instructions 2"* ]] && pass "the runaway stops at once" || fail "runaway: $err"
+r falls.asm --start=START --run-anywhere --max-cycles=1000
+expect_run "--run-anywhere runs on through zeros" 3 "cycle limit reached"
+r falls.asm --start=START --set='MEM[$1005]=$20,MEM[$1006]=$FE'
+expect_run "--set's memory counts as loaded" 0 'branch to itself at $1005'
+
+# ---- what the summary prints, given back: CC as letters, flags in --set
+r prog.asm --start=0x1000 --expect='CC=-F-I----,A=1'
+expect_run "--expect=CC as the summary's letters" 0
+r prog.asm --start=0x1000 --expect='CC=-F-I-Z--'
+expect_run "a differing CC, in letters" 1 "expected CC=-F-I-Z--, found -F-I----"
+r prog.asm --start=0x1000 --set='C=1,H=1' --expect='C=1,H=1,CC=$71'
+expect_run "--set takes flags" 0
+
+# ---- FILE - is standard input; a ROM alone starts at its reset vector
+"$asm" -q prog.asm -o prog.s19 --no-listing
+input=prog.s19 r - --start=0x1000 --expect=A=1
+expect_run "- reads an object file from standard input" 0 'branch to itself at $1002'
+r --rom=board.rom@0xF000 --expect='A=$42'
+expect_run "a ROM alone" 0 "writes to ROM ignored 1"
+
+# ---- CMOC's test machine: a port at $FF00, S at $FE00, SYNC ends, B the status
+cat >cmoc.asm <<'EOF'
+         ORG  $2000
+START    LDX  #TEXT
+NEXT     LDA  ,X+
+         BEQ  DONE
+         STA  $FF00
+         BRA  NEXT
+DONE     LDA  $FF00        a read gives 0
+         STA  ZERO
+         PSHS A
+         LDB  #7
+         SYNC
+TEXT     FCC  /ok/
+         FCB  13,0
+ZERO     FCB  $55
+         END  START
+EOF
+r -x --cmoc cmoc.asm --expect='MEM[ZERO]=0' -q
+[ "$status" -eq 7 ] && pass "--cmoc: the exit status from B" || fail "--cmoc status $status: $err"
+[ "$(od -An -c out.txt | tr -d ' ')" = 'ok\n' ] &&
+  pass "--cmoc: the port prints, CR as a new line" || fail "--cmoc output: $(od -c out.txt)"
+r -x --cmoc cmoc.asm
+[[ "$err" == *"SYNC"*"S=FDFF"* ]] && pass "--cmoc: S starts at \$FE00, SYNC ends" || fail "--cmoc S: $err"
+r -x --port=0xC000 cmoc.asm
+[ -z "$out" ] && pass "--port elsewhere: nothing printed from \$FF00" || fail "port at C000 printed $out"
+
 r --help
 [ "$status" -eq 0 ] && [[ "$out" == *"usage: orvex-run"* ]] && pass "--help" || fail "--help: $status"
 
