@@ -13,7 +13,7 @@ set(gzdir ${CMAKE_BINARY_DIR}/packaging)
 
 set(gzipped)
 foreach(pair "cli/orvex-asm.1;orvex-asm.1.gz" "frontend/orvex.1;orvex.1.gz" "lsp/orvex-lsp.1;orvex-lsp.1.gz"
-        "run/orvex-run.1;orvex-run.1.gz"
+        "run/orvex-run.1;orvex-run.1.gz" "link/orvex-ar.1;orvex-ar.1.gz"
         "packaging/changelog;changelog.gz")
   list(GET pair 0 from)
   list(GET pair 1 to)
@@ -42,10 +42,10 @@ endif()
 install(TARGETS ${deb_asm} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT deb EXCLUDE_FROM_ALL)
 
 install(FILES ${gzdir}/orvex-asm.1.gz ${gzdir}/orvex.1.gz ${gzdir}/orvex-lsp.1.gz ${gzdir}/orvex-run.1.gz
-        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT deb EXCLUDE_FROM_ALL)
+        ${gzdir}/orvex-ar.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT deb EXCLUDE_FROM_ALL)
 install(FILES ${gzdir}/changelog.gz packaging/copyright README.md docs/window.md docs/window.png docs/window-2x.png
         docs/filechooser.png docs/icons.png docs/extended.md
-        docs/editors.md docs/6309.md docs/run.md
+        docs/editors.md docs/6309.md docs/run.md docs/link.md
         DESTINATION ${ORVEX_DOC_DIR} COMPONENT deb EXCLUDE_FROM_ALL)
 
 set(CPACK_GENERATOR DEB)

@@ -65,8 +65,8 @@ done
 
 # The file list.
 dpkg-deb -c "$deb" | awk '{ print $NF }' | sed 's|^\./|/|' >"$work/files"
-for f in /usr/bin/orvex /usr/bin/orvex-asm /usr/bin/orvex-lsp /usr/bin/orvex-run \
-         /usr/share/man/man1/orvex-asm.1.gz /usr/share/man/man1/orvex.1.gz \
+for f in /usr/bin/orvex /usr/bin/orvex-asm /usr/bin/orvex-lsp /usr/bin/orvex-run /usr/bin/orvex-ar \
+         /usr/share/man/man1/orvex-ar.1.gz /usr/share/man/man1/orvex-asm.1.gz /usr/share/man/man1/orvex.1.gz \
          /usr/share/man/man1/orvex-lsp.1.gz /usr/share/man/man1/orvex-run.1.gz \
          /usr/share/doc/orvex/editors.md /usr/share/doc/orvex/run.md \
          /usr/share/applications/orvex.desktop /usr/share/icons/hicolor/scalable/apps/orvex.svg \
@@ -99,7 +99,7 @@ else
 fi
 # Linked to the shared libraries, as Debian wants it (the command line's own
 # build links orvex-asm statically).
-for bin in orvex orvex-asm orvex-lsp orvex-run; do
+for bin in orvex orvex-asm orvex-lsp orvex-run orvex-ar; do
   if readelf -d "$work/root/usr/bin/$bin" 2>/dev/null | grep -q '(NEEDED).*libc\.so'; then
     pass "$bin is linked to the shared C library"
   else
@@ -111,11 +111,13 @@ if [ "$("$work/root/usr/bin/orvex-lsp" --version)" = "orvex-lsp $version" ]; the
 else
   fail "orvex-lsp --version says: $("$work/root/usr/bin/orvex-lsp" --version 2>&1)"
 fi
-if [ "$("$work/root/usr/bin/orvex-run" --version)" = "orvex-run $version" ]; then
-  pass "orvex-run --version"
-else
-  fail "orvex-run --version says: $("$work/root/usr/bin/orvex-run" --version 2>&1)"
-fi
+for bin in orvex-run orvex-ar; do
+  if [ "$("$work/root/usr/bin/$bin" --version)" = "$bin $version" ]; then
+    pass "$bin --version"
+  else
+    fail "$bin --version says: $("$work/root/usr/bin/$bin" --version 2>&1)"
+  fi
+done
 # The packaged server answers an initialize request with its capabilities.
 init='{"jsonrpc":"2.0","id":1,"method":"initialize","params":{"capabilities":{}}}'
 exit_='{"jsonrpc":"2.0","method":"exit"}'
@@ -123,7 +125,7 @@ answer=$(printf 'Content-Length: %d\r\n\r\n%sContent-Length: %d\r\n\r\n%s' \
   "${#init}" "$init" "${#exit_}" "$exit_" | timeout 20 "$work/root/usr/bin/orvex-lsp")
 [[ $answer == *'"hoverProvider":true'* ]] && pass "orvex-lsp answers initialize" ||
   fail "orvex-lsp answered initialize with: $answer"
-for gz in usr/share/man/man1/orvex-asm.1.gz usr/share/man/man1/orvex.1.gz usr/share/man/man1/orvex-lsp.1.gz usr/share/man/man1/orvex-run.1.gz usr/share/doc/orvex/changelog.gz; do
+for gz in usr/share/man/man1/orvex-asm.1.gz usr/share/man/man1/orvex.1.gz usr/share/man/man1/orvex-lsp.1.gz usr/share/man/man1/orvex-run.1.gz usr/share/man/man1/orvex-ar.1.gz usr/share/doc/orvex/changelog.gz; do
   gzip -t "$work/root/$gz" 2>/dev/null && pass "$gz is whole" || fail "$gz is not a gzip file"
 done
 first=$(gzip -dc "$work/root/usr/share/doc/orvex/changelog.gz" | head -n 1)
