@@ -6,7 +6,8 @@
 # names), and with the 6309's instructions, reads each run's symbols
 # file back, and compares each extended mode with the default dialect on
 # every line the default dialect reads cleanly; then orvex-run's processor
-# (fuzz_run) over fuzz/run-corpus and fuzz/run-regressions.  Exits non-zero
+# (fuzz_run) over fuzz/run-corpus and fuzz/run-regressions, and the reader
+# of objects and libraries (fuzz_object) over fuzz/object-corpus.  Exits non-zero
 # when any of them crashes,
 # breaks an invariant or runs longer than a minute (a hang).
 set -euo pipefail
@@ -14,7 +15,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 build="$top/build-fuzz"
 cmake -S "$top" -B "$build" -DORVEX_FUZZ=ON -DORVEX_TESTS=OFF -DORVEX_GUI=OFF \
   -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --target fuzz_assemble fuzz_run -j2 >/dev/null
+cmake --build "$build" --target fuzz_assemble fuzz_run fuzz_object -j2 >/dev/null
 shopt -s nullglob
 inputs=("$top"/fuzz/corpus/* "$top"/fuzz/regressions/* "$top"/tests/data/*.asm "$top"/examples/*.asm)
 if [ ${#inputs[@]} -eq 0 ]; then
@@ -35,3 +36,11 @@ if ! "$build/fuzz/fuzz_run" -timeout=60 -artifact_prefix="$build/replay-run-" "$
   exit 1
 fi
 echo "replay: ${#run_inputs[@]} processor images passed"
+# The reader of objects and libraries on its seeds.
+object_inputs=("$top"/fuzz/object-corpus/*)
+if ! "$build/fuzz/fuzz_object" -timeout=60 -artifact_prefix="$build/replay-object-" "${object_inputs[@]}" >"$build/replay-object.log" 2>&1; then
+  tail -n 40 "$build/replay-object.log" >&2
+  echo "replay: an object or library crashed the reader or hung; see $build/replay-object.log" >&2
+  exit 1
+fi
+echo "replay: ${#object_inputs[@]} objects and libraries passed"

@@ -32,6 +32,12 @@ std::string hex2(unsigned v) {
     return buf;
 }
 
+std::string hex4(unsigned v) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%04X", v & 0xFFFF);
+    return buf;
+}
+
 // Reads the file front to back; every read past its end is an error.
 class Reader {
   public:
@@ -122,6 +128,9 @@ Relocation readRelocation(Reader& in) {
     }
     in.byte();
     r.offset = in.word();
+    // Nothing to evaluate (and, without flags, nothing that could be
+    // written back: it would read as the end of the list).
+    if (r.expression.empty()) in.fail("a relocation without terms at offset " + hex4(r.offset));
     return r;
 }
 

@@ -5,7 +5,8 @@ namespace orvex {
 void Section::place(uint32_t address, const uint8_t* data, std::size_t n) {
     if (n == 0) return;
     const uint32_t offset = uint32_t(bytes.size());
-    bytes.insert(bytes.end(), data, data + n);
+    // A line gives a few bytes: one at a time costs less than a range insert.
+    for (std::size_t i = 0; i < n; ++i) bytes.push_back(data[i]);
     if (!pieces.empty() && pieces.back().address + pieces.back().length == address)
         pieces.back().length += uint32_t(n);
     else

@@ -118,12 +118,14 @@ TEST(ObjectFile, RefusesTruncatedAndCorruptFiles) {
         char with;
         const char* message;
     } cases[] = {
-        {13, '\x04', "bad.o (section code): unknown section flag 04"       },
-        {30, '\x07', "bad.o (section code): unknown relocation term 07"    },
-        {50, '\x0E', "bad.o (section code): unknown relocation operator 0E"},
-        {50, '\x00', "bad.o (section code): unknown relocation operator 00"},
-        {40, '\x04', "bad.o (section code): unknown relocation flag 04"    },
-        {0,  'X',    "bad.o: not an object file"                           },
+        {13, '\x04', "bad.o (section code): unknown section flag 04"                  },
+        {30, '\x07', "bad.o (section code): unknown relocation term 07"               },
+        {50, '\x0E', "bad.o (section code): unknown relocation operator 0E"           },
+        {50, '\x00', "bad.o (section code): unknown relocation operator 00"           },
+        {40, '\x04', "bad.o (section code): unknown relocation flag 04"               },
+        {0,  'X',    "bad.o: not an object file"                                      },
+ // The second relocation's first term gone: its flags alone, no terms.
+        {41, '\0',   "bad.o (section code): a relocation without terms at offset 6D73"},
     };
     for (const Case& c : cases) {
         string bad = whole;
