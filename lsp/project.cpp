@@ -92,6 +92,16 @@ bool isFile(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// An output's option written with its value (--format=X): orvex-asm's
+// only options of that spelling, so that any other (--pragma=x) is said to
+// be unknown rather than passed over.
+bool outputOptionWithValue(const std::string& a) {
+    for (const char* option :
+         {"--format=", "--fill=", "--depend=", "--symbols=", "--diagnostics-format="})
+        if (a.rfind(option, 0) == 0) return true;
+    return false;
+}
+
 }  // namespace
 
 bool Project::joins(const std::string& path) const {
@@ -133,8 +143,8 @@ Project parseProject(std::string_view text, const std::string& folder) {
                    a == "-f" || a == "--format" || a == "--fill" || a == "--symbols" ||
                    a == "--diagnostics-format") {
             ++i;  // an output's option and its value: nothing to an editor
-        } else if (a.rfind("--", 0) == 0 && a.find('=') != std::string::npos) {
-            // --format=X, --fill=B, --depend=F
+        } else if (outputOptionWithValue(a)) {
+            // --format=X, --fill=B, --depend=F: nothing to an editor
         } else if (!a.empty() && a[0] == '-' && a != "-") {
             p.problems.push_back("unknown option " + a);
         } else {

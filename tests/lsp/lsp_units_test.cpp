@@ -55,11 +55,13 @@ TEST(ProjectFile, WhatCannotBeUsedIsSaidAndTheRestKept) {
         const char* problem;  // a word the problem names
     };
     const Case cases[] = {
-        {"-x --bogus",      "--bogus"},
-        {"-x -D 9LIVES",    "9LIVES" },
-        {"-x -D BIG=70000", "BIG"    },
-        {"-x -D X=$1G",     "X=$1G"  },
-        {"-x -I",           "-I"     },
+        {"-x --bogus",                   "--bogus"                  },
+        {"-x -D 9LIVES",                 "9LIVES"                   },
+        {"-x -D BIG=70000",              "BIG"                      },
+        {"-x -D X=$1G",                  "X=$1G"                    },
+        {"-x -I",                        "-I"                       },
+        {"-x --pragma=autobranchlength", "--pragma=autobranchlength"},
+        {"-x --case=yes",                "--case=yes"               },
     };
     for (const Case& c : cases) {
         Project p = parseProject(c.text, "/p");
