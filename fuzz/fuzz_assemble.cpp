@@ -298,7 +298,7 @@ std::vector<Placed> checkObject(std::string_view object, const Engine& engine) {
         require(r.size() >= 10 && r.substr(0, 2) == "S1" && r.size() % 2 == 0);
         int count = hexByte(r, 2);
         require(std::size_t(count) * 2 + 4 == r.size());
-        require(count >= 4 && count <= Engine::kRecordMax + 3);
+        require(count >= 4 && count <= 32 + 3);  // at most 32 data bytes a record
         uint16_t addr = uint16_t(hexByte(r, 4) << 8 | hexByte(r, 6));
         int sum = count;
         for (std::size_t at = 4; at + 2 < r.size(); at += 2) {

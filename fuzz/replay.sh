@@ -7,7 +7,8 @@
 # file back, and compares each extended mode with the default dialect on
 # every line the default dialect reads cleanly; then orvex-run's processor
 # (fuzz_run) over fuzz/run-corpus and fuzz/run-regressions, and the reader
-# of objects and libraries (fuzz_object) over fuzz/object-corpus.  Exits non-zero
+# of objects and libraries (fuzz_object) over fuzz/object-corpus, and
+# orvex-run's loaders and values (fuzz_load) over fuzz/load-corpus.  Exits non-zero
 # when any of them crashes,
 # breaks an invariant or runs longer than a minute (a hang).
 set -euo pipefail
@@ -15,7 +16,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 build="$top/build-fuzz"
 cmake -S "$top" -B "$build" -DORVEX_FUZZ=ON -DORVEX_TESTS=OFF -DORVEX_GUI=OFF \
   -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --target fuzz_assemble fuzz_run fuzz_object -j2 >/dev/null
+cmake --build "$build" --target fuzz_assemble fuzz_run fuzz_object fuzz_load -j2 >/dev/null
 shopt -s nullglob
 inputs=("$top"/fuzz/corpus/* "$top"/fuzz/regressions/* "$top"/tests/data/*.asm "$top"/examples/*.asm)
 if [ ${#inputs[@]} -eq 0 ]; then
@@ -44,3 +45,11 @@ if ! "$build/fuzz/fuzz_object" -timeout=60 -artifact_prefix="$build/replay-objec
   exit 1
 fi
 echo "replay: ${#object_inputs[@]} objects and libraries passed"
+# orvex-run's loaders and command-line values on their seeds.
+load_inputs=("$top"/fuzz/load-corpus/*)
+if ! "$build/fuzz/fuzz_load" -timeout=60 -artifact_prefix="$build/replay-load-" "${load_inputs[@]}" >"$build/replay-load.log" 2>&1; then
+  tail -n 40 "$build/replay-load.log" >&2
+  echo "replay: a file or value crashed orvex-run's readers or hung; see $build/replay-load.log" >&2
+  exit 1
+fi
+echo "replay: ${#load_inputs[@]} loader inputs passed"
