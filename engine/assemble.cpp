@@ -102,6 +102,7 @@ void Engine::runPass() {
     block_ = blocks_ = 0;
     outerBlocks_.clear();
     module_ = Module{};
+    dataModule_ = DataModule{};
     moduleEnded_ = false;
     types_.clear();
     inStruct_ = false;

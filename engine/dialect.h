@@ -59,7 +59,7 @@ struct Dialect {
     bool structs = false;           // STRUCT ... ENDSTRUCT, sizeof{T}, T.f
     bool shortestForward = false;   // forward references take the shortest form, over passes
     bool zeroDigitOffset = false;   // 0,X keeps the 5-bit form, $0,X and Z,X give ,X
-    bool looseCode = false;         // -f os9 writes the bytes outside modules too
+    bool modulesOnly = false;       // -f os9: a byte outside every module is an error
     bool strayEndc = false;         // an ENDC closing nothing is ignored (warned)
     bool dateStamps = false;        // DTS and DTB: the build's date and time
     bool forcedSizes = false;       // n,PCR LEAs whose sizes wait on each other: 16-bit, in order
@@ -91,7 +91,7 @@ struct Dialect {
         return condUndefinedZero || ifp1 || equalsEqu || starComments || pragmas ||
                caretComplement || bangOr || complementByte || twoCharConstants || os9Calls ||
                modules || dataDot || atLocals || pcAsPcr || longStrings || structs ||
-               shortestForward || zeroDigitOffset || looseCode || strayEndc || dateStamps ||
+               shortestForward || zeroDigitOffset || modulesOnly || strayEndc || dateStamps ||
                forcedSizes;
     }
     // The features of names and of values that are defined late.
@@ -119,7 +119,7 @@ struct Dialect {
         twoCharConstants = o.twoCharConstants, os9Calls = o.os9Calls, modules = o.modules;
         dataDot = o.dataDot, atLocals = o.atLocals, pcAsPcr = o.pcAsPcr;
         longStrings = o.longStrings, structs = o.structs, shortestForward = o.shortestForward;
-        zeroDigitOffset = o.zeroDigitOffset, looseCode = o.looseCode, strayEndc = o.strayEndc;
+        zeroDigitOffset = o.zeroDigitOffset, modulesOnly = o.modulesOnly, strayEndc = o.strayEndc;
         dateStamps = o.dateStamps, forcedSizes = o.forcedSizes;
     }
     static Dialect extendedSyntax(bool withPrecedence = false) {
@@ -144,7 +144,8 @@ struct Dialect {
         d.caretComplement = d.bangOr = d.complementByte = d.twoCharConstants = true;
         d.os9Calls = d.modules = d.dataDot = d.atLocals = d.pcAsPcr = true;
         d.longStrings = d.structs = d.shortestForward = d.zeroDigitOffset = true;
-        // Bytes outside modules stay an error of -f os9 (--loose-code writes them).
+        // -f os9 writes the bytes outside modules too, as NitrOS-9's
+        // builds expect (--modules-only makes them an error).
         d.strayEndc = d.dateStamps = d.forcedSizes = true;
         return d;
     }
@@ -188,7 +189,10 @@ inline constexpr DialectSwitch kDialectSwitches[] = {
     {"--structs",             nullptr, "STRUCTS",        [](Dialect& d) { d.structs = true; }},
     {"--shortest-forward",    nullptr, "SHORTEST",       [](Dialect& d) { d.shortestForward = true; }},
     {"--zero-digit-offset",   nullptr, "ZERODIGIT",      [](Dialect& d) { d.zeroDigitOffset = true; }},
-    {"--loose-code",          nullptr, "LOOSECODE",      [](Dialect& d) { d.looseCode = true; }},
+    {"--modules-only",        nullptr, "MODULESONLY",    [](Dialect& d) { d.modulesOnly = true; }},
+    // Writing the bytes outside modules is what -f os9 does; the word is
+    // kept for the makefiles and sources that name it.
+    {"--loose-code",          nullptr, "LOOSECODE",      [](Dialect& d) { d.modulesOnly = false; }},
     {"--stray-endc",          nullptr, "STRAYENDC",      [](Dialect& d) { d.strayEndc = true; }},
     {"--date-stamps",         nullptr, "DATESTAMPS",     [](Dialect& d) { d.dateStamps = true; }},
     {"--forced-sizes",        nullptr, "FORCEDSIZES",    [](Dialect& d) { d.forcedSizes = true; }},

@@ -554,6 +554,19 @@ class Engine {
     };
     Module module_;
     bool moduleEnded_ = false;  // this line's EMOD closes the module once its bytes are counted
+    // A module written as data outside MOD ... EMOD (header, body and CRC
+    // in FCB lines): its header parity and CRC, checked as its bytes go by
+    // into a module file, since a wrong one would load on no OS-9 system.
+    struct DataModule {
+        uint8_t state = 0;  // 0 looking for $87 $CD, 1 in the header, 2 in the body
+        bool after87 = false;
+        uint8_t header[9] = {};
+        uint32_t got = 0;  // its bytes so far
+        uint32_t size = 0, crc = 0, tail = 0;
+        uint32_t line = 0;  // where its $87 was, in its file
+    };
+    DataModule dataModule_;
+    void dataModuleByte(uint8_t b);
 
     // Record types: those defined so far in this pass, the one being
     // defined (from its STRUCT line, where the location counter was), and

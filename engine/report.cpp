@@ -52,6 +52,7 @@ constexpr std::string_view kWarningNames[] = {
     "letter-case",
     "unknown-word",
     "inactive-word",
+    "data-module",
 };
 // clang-format on
 

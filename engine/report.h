@@ -25,6 +25,7 @@ enum class WarningKind : uint8_t {
     kLetterCase,       // two spellings of one name that differ in letter case
     kUnknownWord,      // a word of OPT or PRAGMA that names no switch
     kInactiveWord,     // a switch's word that the line does not act on (PRAGMA without --pragma)
+    kDataModule,       // a module written as data whose header parity or CRC is wrong
 };
 
 struct Report {

@@ -430,7 +430,7 @@ TEST(Dialect, DefaultLinesUnchangedByAnySingleFeature) {
         &Dialect::twoCharConstants, &Dialect::os9Calls, &Dialect::modules,
         &Dialect::dataDot, &Dialect::atLocals, &Dialect::pcAsPcr,
         &Dialect::longStrings, &Dialect::structs, &Dialect::shortestForward,
-        &Dialect::zeroDigitOffset, &Dialect::looseCode, &Dialect::strayEndc,
+        &Dialect::zeroDigitOffset, &Dialect::modulesOnly, &Dialect::strayEndc,
         &Dialect::dateStamps, &Dialect::forcedSizes,
     };
     for (auto feature : features) {

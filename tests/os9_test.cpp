@@ -393,7 +393,7 @@ TEST(Os9Rules, SwitchesNameTheirRules) {
         {"--structs",             "STRUCTS",         &Dialect::structs          },
         {"--shortest-forward",    "SHORTEST",        &Dialect::shortestForward  },
         {"--zero-digit-offset",   "ZERODIGIT",       &Dialect::zeroDigitOffset  },
-        {"--loose-code",          "LOOSECODE",       &Dialect::looseCode        },
+        {"--modules-only",        "MODULESONLY",     &Dialect::modulesOnly      },
         {"--stray-endc",          "STRAYENDC",       &Dialect::strayEndc        },
         {"--date-stamps",         "DATESTAMPS",      &Dialect::dateStamps       },
         {"--forced-sizes",        "FORCEDSIZES",     &Dialect::forcedSizes      },
@@ -410,9 +410,19 @@ TEST(Os9Rules, SwitchesNameTheirRules) {
         Dialect expected;
         expected.*n.rule = true;
         EXPECT_EQ(std::memcmp(&d, &expected, sizeof d), 0) << "the switch sets more than its rule";
-        // Bytes outside modules stay a fault of -f os9 unless asked for.
-        EXPECT_EQ(preset.*n.rule, n.rule != &Dialect::looseCode) << "the --os9 preset";
+        // Bytes outside modules are a fault of -f os9 only when asked for.
+        EXPECT_EQ(preset.*n.rule, n.rule != &Dialect::modulesOnly) << "the --os9 preset";
     }
+    // --loose-code, which the bytes outside modules once needed, is still
+    // read, and undoes --modules-only.
+    const DialectSwitch* loose = commandLineSwitch("--loose-code");
+    ASSERT_NE(loose, nullptr);
+    EXPECT_EQ(optSwitch("LOOSECODE"), loose);
+    Dialect strict = preset;
+    commandLineSwitch("--modules-only")->apply(strict);
+    EXPECT_TRUE(strict.modulesOnly);
+    loose->apply(strict);
+    EXPECT_EQ(std::memcmp(&strict, &preset, sizeof strict), 0);
     // --os9 is the extended syntax with precedence; -x after it keeps the rules.
     EXPECT_TRUE(preset.precedence);
     EXPECT_TRUE(preset.macros);
@@ -703,7 +713,7 @@ TEST(Os9Modules, BytesOutsideModules) {
     struct Case {
         std::string source;
         std::string before, after;  // the bytes written around the module
-        Lines errors;               // without the rule
+        Lines errors;               // with --modules-only
     };
     const Case cases[] = {
         {std::string(" FCC /OS/\n BRA *+4\n") + module + " FDB $1234\n",
@@ -717,13 +727,70 @@ TEST(Os9Modules, BytesOutsideModules) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source);
-        const Result without = assembleText(c.source, modulesOnly());
-        EXPECT_EQ(without.errors(), c.errors);
-        Switches loose = modulesOnly();
-        loose.dialect.looseCode = true;
-        const Result with = assembleText(c.source, loose);
-        EXPECT_EQ(with.errcnt, 0);
-        EXPECT_EQ(hexBytes(with.modules), c.before + " " + hexBytes(alone) + " " + c.after);
+        Switches strict = modulesOnly();
+        strict.dialect.modulesOnly = true;
+        EXPECT_EQ(assembleText(c.source, strict).errors(), c.errors);
+        const Result written = assembleText(c.source, modulesOnly());
+        EXPECT_EQ(written.errcnt, 0);
+        EXPECT_EQ(hexBytes(written.modules), c.before + " " + hexBytes(alone) + " " + c.after);
+    }
+}
+
+// A module written as data (its header, body and CRC in FCB lines, as a
+// disassembly writes it) goes into the module file as it stands; a wrong
+// header parity or CRC is a warning at the line that completes it, naming
+// the line the module starts on.  The bytes are written all the same.
+TEST(Os9Modules, ModuleWrittenAsDataIsChecked) {
+    const char* module = " MOD E,N,$11,$81,N,0\nN FCS /A/\n EMOD\nE EQU *\n";
+    const std::vector<uint8_t> alone = assembleText(module, modulesOnly()).modules;
+    ASSERT_EQ(alone.size(), std::size_t(17));
+    // The 17 bytes as FCB lines: the header, then the rest.
+    auto asData = [](std::vector<uint8_t> bytes) {
+        std::string text = " NOP\n FCB ";
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            if (i == 9)
+                text += "\n FCB ";
+            else if (i > 0)
+                text += ",";
+            text += std::to_string(bytes[i]);
+        }
+        return text + "\n";
+    };
+    const uint32_t crc = uint32_t(alone[14] << 16 | alone[15] << 8 | alone[16]);
+    auto hex = [](uint32_t v, int digits) {
+        char text[16];
+        std::snprintf(text, sizeof text, "$%0*X", digits, v);
+        return std::string(text);
+    };
+    const std::string from = "the module written as data from line 2 has ";
+    struct Case {
+        int at;               // the byte whose low bit is flipped, -1 for none
+        uint32_t line;        // of the warning: where the check completes
+        std::string warning;  // its start; "" for none
+    } cases[] = {
+        {-1, 0,                                          ""                          },
+        {                                  8, 2,
+         from + "the header parity " + hex(alone[8] ^ 1, 2) + ", not " + hex(alone[8], 2) +
+             ": it would not load"},
+        { 16, 3,
+         from + "the CRC " + hex(crc ^ 1,                                              6) + ", not " + hex(crc, 6) + ": it would not load"},
+        {           12,  3,                                           from + "the CRC " + hex(crc,                                                                     6) + ", not $"}, // the body changed under the CRC
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes = alone;
+        if (c.at >= 0) bytes[std::size_t(c.at)] ^= 0x01;
+        SCOPED_TRACE(c.at);
+        const Result r = assembleText(asData(bytes), modulesOnly());
+        EXPECT_EQ(r.errcnt, 0);
+        // The NOP, then the module as written.
+        EXPECT_EQ(hexBytes(r.modules), "12 " + hexBytes(bytes));
+        if (c.warning.empty()) {
+            EXPECT_TRUE(r.warnings.empty()) << r.warnings.front().text;
+            continue;
+        }
+        ASSERT_EQ(r.warnings.size(), 1u);
+        EXPECT_EQ(r.warnings[0].origin.line, c.line);
+        EXPECT_EQ(r.warnings[0].text.rfind(c.warning, 0), 0u) << r.warnings[0].text;
     }
 }
 
@@ -786,7 +853,9 @@ TEST(Os9Modules, Faults) {
         {" MOD E,N,$11,$81,N,0\n MOD E,N,$11,$81,N,0\nN FCS /A/\n EMOD\nE EQU *",
          {"Line 1:error MOD without EMOD"}                                                                                                               },
     };
-    const Switches sw = modulesOnly();
+    // The module file kept to modules alone (--modules-only).
+    Switches sw = modulesOnly();
+    sw.dialect.modulesOnly = true;
     for (const Fault& f : faults) {
         SCOPED_TRACE(f.source);
         const Result r = assembleText(f.source, sw);

@@ -19,8 +19,9 @@ namespace {
 
 using Files = std::map<std::string, std::string>;
 
-// kModules: --os9 writing only the modules (-f os9), bytes outside them a fault.
-enum Which { kDefault, kExtended, kModules };
+// kModules: --os9 --modules-only writing the modules (-f os9), bytes outside them a fault.
+// kModuleFile: --os9 writing a module file with the bytes outside modules.
+enum Which { kDefault, kExtended, kModules, kModuleFile };
 
 struct RecordCase {
     const char* what;
@@ -42,14 +43,21 @@ struct RecordCase {
     const char* shown;  // the message area's line; "" when not shown there
 };
 
+Dialect strictModules() {
+    Dialect d = Dialect{}.withOs9Rules();
+    d.modulesOnly = true;
+    return d;
+}
+
 Result run(const RecordCase& c) {
     MemoryFiles memory;
     memory.files = c.files;
     Switches sw{true, true,
-                c.dialect == kDefault   ? Dialect::standard()
-                : c.dialect == kModules ? Dialect{}.withOs9Rules()
-                                        : Dialect::extendedSyntax()};
-    sw.moduleOutput = c.dialect == kModules;
+                c.dialect == kDefault      ? Dialect::standard()
+                : c.dialect == kModules    ? strictModules()
+                : c.dialect == kModuleFile ? Dialect{}.withOs9Rules()
+                                           : Dialect::extendedSyntax()};
+    sw.moduleOutput = c.dialect == kModules || c.dialect == kModuleFile;
     sw.files = &memory;
     return assembleText(c.source, sw);
 }
@@ -209,6 +217,11 @@ TEST(Reports, EachCodeItsOriginSpanMessageAndLine) {
         {"switch word not acted on: the word", kExtended, " PRAGMA bangor", {}, W,
             unsigned(WarningKind::kInactiveWord), "inactive-word", "", 1, "", 0, "bangor", 9,
             "PRAGMA bangor: passed over without --pragma (OPT BANGOR switches it on)", ""},
+        {"a module written as data: the line", kModuleFile, " FCB $87,$CD,0,13,0,0,$11,$81,$00", {},
+            W, unsigned(WarningKind::kDataModule), "data-module", "", 1, "", 0,
+            " FCB $87,$CD,0,13,0,0,$11,$81,$00", 1,
+            "the module written as data from line 1 has the header parity $00, not $28: it would "
+            "not load", ""},
     };
     // clang-format on
     // Each code's name is part of the format editors read: every error code
@@ -219,7 +232,7 @@ TEST(Reports, EachCodeItsOriginSpanMessageAndLine) {
                         [&](const RecordCase& c) { return c.severity == E && c.code == code; }))
             << "no row for error code " << code;
     const unsigned firstKind = unsigned(WarningKind::kFoldedName),
-                   lastKind = unsigned(WarningKind::kInactiveWord);
+                   lastKind = unsigned(WarningKind::kDataModule);
     for (unsigned kind = firstKind; kind <= lastKind; ++kind)
         EXPECT_TRUE(
             std::any_of(std::begin(cases), std::end(cases),
@@ -327,7 +340,8 @@ TEST(Reports, EachCodeHasANameOfItsOwn) {
     for (WarningKind k :
          {WarningKind::kFoldedName, WarningKind::kGluedText, WarningKind::kEvaluationOrder,
           WarningKind::kRegisterName, WarningKind::kStarInList, WarningKind::kRegisterSizes,
-          WarningKind::kLetterCase, WarningKind::kUnknownWord, WarningKind::kInactiveWord})
+          WarningKind::kLetterCase, WarningKind::kUnknownWord, WarningKind::kInactiveWord,
+          WarningKind::kDataModule})
         take(Severity::kWarning, unsigned(k));
 }
 

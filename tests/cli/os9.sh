@@ -32,13 +32,13 @@ cd .. || exit 2
 # --- faults: an error at its line, and no module file left ------------------------
 printf ' NOP\n MOD E,N,$11,$81,N,0\nN FCS /A/\n EMOD\nE EQU *\n' >outside.asm
 printf 'stale' >outside
-run --modules -f os9 outside.asm
+run --modules --modules-only -f os9 outside.asm
 check "outside: exit 1" test "$status" -eq 1
 check "outside: the error at its line" grep -q '^outside.asm:1:2: error: Code outside a module$' err.txt
 check "outside: no module file" test ! -e outside
 check "outside: says so" grep -q 'no object (errors)' out.txt
 check "outside: the listing is written" test -s outside.lst
-run --os9 -f os9 outside.asm
+run --os9 --modules-only -f os9 outside.asm
 check "outside with --os9: exit 1" test "$status" -eq 1
 check "outside with --os9: the error at its line" grep -q '^outside.asm:1:2: error: Code outside a module$' err.txt
 
@@ -65,14 +65,17 @@ printf ' LDA V\nE EQU *\nV EQU $102-E\n' >flip.asm
 run --os9 flip.asm
 check "sizes that never settle: the error at the line" grep -q '^flip.asm:1:.*error: Size does not settle$' err.txt
 
-# --loose-code writes the byte outside the module before it, as the
-# module's own run does without it.
+# Without --modules-only, -f os9 writes the byte outside the module before
+# it, in line order (and so with --loose-code, still read).
 printf ' MOD E,N,$11,$81,N,0\nN FCS /A/\n EMOD\nE EQU *\n' >inside.asm
 run -q --os9 -f os9 inside.asm
-run -q --os9 --loose-code -f os9 outside.asm
-check "loose code: exit 0" test "$status" -eq 0
 printf '\022' | cat - inside >outside.expected
-check "loose code: the NOP, then the module" cmp -s outside outside.expected
+for loose in "" --loose-code; do
+  rm -f outside
+  run -q --os9 $loose -f os9 outside.asm
+  check "outside bytes ${loose:-by default}: exit 0" test "$status" -eq 0
+  check "outside bytes ${loose:-by default}: the NOP, then the module" cmp -s outside outside.expected
+done
 
 # DTS: the date and time of the build, fixed by SOURCE_DATE_EPOCH (in the
 # local time zone) where the build must repeat.
