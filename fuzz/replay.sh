@@ -23,33 +23,28 @@ if [ ${#inputs[@]} -eq 0 ]; then
   echo "replay: no inputs found" >&2
   exit 1
 fi
-if ! "$build/fuzz/fuzz_assemble" -timeout=60 -artifact_prefix="$build/replay-" "${inputs[@]}" >"$build/replay.log" 2>&1; then
-  tail -n 40 "$build/replay.log" >&2
-  echo "replay: an input crashed or hung; see $build/replay.log" >&2
-  exit 1
-fi
+# replay TARGET TAG WHAT INPUT...: runs the target once over the inputs;
+# on a crash or hang, the log's end and exit 1.
+replay() {
+  local target=$1 tag=$2 what=$3
+  shift 3
+  if ! "$build/fuzz/$target" -timeout=60 -artifact_prefix="$build/replay-$tag" "$@" >"$build/replay-$tag.log" 2>&1; then
+    tail -n 40 "$build/replay-$tag.log" >&2
+    echo "replay: $what crashed or hung; see $build/replay-$tag.log" >&2
+    exit 1
+  fi
+}
+replay fuzz_assemble asm- "an input" "${inputs[@]}"
 echo "replay: ${#inputs[@]} inputs passed"
 # orvex-run's processor on its seed images and past findings.
 run_inputs=("$top"/fuzz/run-corpus/* "$top"/fuzz/run-regressions/*)
-if ! "$build/fuzz/fuzz_run" -timeout=60 -artifact_prefix="$build/replay-run-" "${run_inputs[@]}" >"$build/replay-run.log" 2>&1; then
-  tail -n 40 "$build/replay-run.log" >&2
-  echo "replay: an image crashed the processor or hung; see $build/replay-run.log" >&2
-  exit 1
-fi
+replay fuzz_run run- "an image run by the processor" "${run_inputs[@]}"
 echo "replay: ${#run_inputs[@]} processor images passed"
 # The reader of objects and libraries on its seeds.
 object_inputs=("$top"/fuzz/object-corpus/*)
-if ! "$build/fuzz/fuzz_object" -timeout=60 -artifact_prefix="$build/replay-object-" "${object_inputs[@]}" >"$build/replay-object.log" 2>&1; then
-  tail -n 40 "$build/replay-object.log" >&2
-  echo "replay: an object or library crashed the reader or hung; see $build/replay-object.log" >&2
-  exit 1
-fi
+replay fuzz_object object- "an object or library read" "${object_inputs[@]}"
 echo "replay: ${#object_inputs[@]} objects and libraries passed"
 # orvex-run's loaders and command-line values on their seeds.
 load_inputs=("$top"/fuzz/load-corpus/*)
-if ! "$build/fuzz/fuzz_load" -timeout=60 -artifact_prefix="$build/replay-load-" "${load_inputs[@]}" >"$build/replay-load.log" 2>&1; then
-  tail -n 40 "$build/replay-load.log" >&2
-  echo "replay: a file or value crashed orvex-run's readers or hung; see $build/replay-load.log" >&2
-  exit 1
-fi
+replay fuzz_load load- "a file or value read by orvex-run" "${load_inputs[@]}"
 echo "replay: ${#load_inputs[@]} loader inputs passed"
