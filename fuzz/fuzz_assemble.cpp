@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <string_view>
@@ -47,11 +48,18 @@ using namespace orvex;
 
 namespace {
 
-[[noreturn]] void violated() { __builtin_trap(); }
-
-void require(bool ok) {
-    if (!ok) violated();
+// A broken invariant names its line before the trap, so that a finding
+// says at once which rule it broke.
+[[noreturn]] void violated(unsigned line) {
+    std::fprintf(stderr, "fuzz_assemble: the invariant at fuzz_assemble.cpp:%u does not hold\n",
+                 line);
+    __builtin_trap();
 }
+
+void requireAt(bool ok, unsigned line) {
+    if (!ok) violated(line);
+}
+#define require(ok) requireAt((ok), __LINE__)
 
 // Source lines as the reader splits them: CR, LF and CR LF end a line, Ctrl-Z
 // ends the text, and a last line without an end counts.  Counted here

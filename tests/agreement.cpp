@@ -393,14 +393,16 @@ Run assembleRun(const std::string& text, std::size_t lines, const std::vector<Pr
 }
 
 // The source's lines as the reader splits them: CR, LF or CR LF end a
-// line, Ctrl-Z ends the text.
+// line, Ctrl-Z ends the text, and a NUL ends what is read of a line.
 std::vector<std::string> splitLines(std::string_view text) {
     std::vector<std::string> lines;
     std::size_t i = 0;
     while (i < text.size() && text[i] != '\x1a') {
         std::size_t start = i;
         while (i < text.size() && text[i] != '\r' && text[i] != '\n' && text[i] != '\x1a') ++i;
-        lines.emplace_back(text.substr(start, i - start));
+        // The engine reads a line as far as a NUL in it: the rest is not read.
+        const std::string_view line = text.substr(start, i - start);
+        lines.emplace_back(line.substr(0, line.find('\0')));
         if (i == text.size() || text[i] == '\x1a') break;
         if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
         ++i;

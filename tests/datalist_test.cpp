@@ -145,5 +145,19 @@ TEST(DataLists, AgreementFindsADifferenceThatNoRowExplains) {
     }
 }
 
+// A NUL in a line ends what the assembler reads of it, so the check reads
+// the line so too: "!" and a NUL is the anonymous label of the extended
+// syntax (a documented difference), not a label "!<NUL>x" no row explains.
+TEST(DataLists, AgreementReadsALineAsFarAsANul) {
+    using namespace std::string_literals;
+    const agreement::Mode& extended = agreement::modes()[0];
+    ASSERT_STREQ(extended.name, "-x");
+    for (const std::string& source :
+         {"!\0x\n NOP\n"s, "t strct\n!\0@  BEQ >>ORG $1utc!\n NOP\n"s}) {
+        const agreement::Outcome o = agreement::compare(source, {}, extended);
+        EXPECT_TRUE(o.differences.empty()) << o.differences.front().what;
+    }
+}
+
 }  // namespace
 }  // namespace orvex::test
